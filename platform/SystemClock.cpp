@@ -1,0 +1,10 @@
+#include "SystemClock.h"
+
+#include <ctime>
+
+LocalTime SystemClock::Now() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_hour, local.tm_min, local.tm_sec};
+}
