@@ -25,8 +25,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, GroupIconIdTest,
                                            IconCase{9, 214}, IconCase{10, 172}, IconCase{19, 181},
                                            IconCase{20, 215}, IconCase{21, 183}, IconCase{38, 200},
                                            IconCase{39, 218}, IconCase{40, 202}, IconCase{50, 212},
-                                           IconCase{51, 0}, IconCase{-1, 0},
-                                           IconCase{70, 0}, IconCase{INT32_MIN, 0}));
+                                           IconCase{51, 0}, IconCase{-1, 0}, IconCase{70, 0},
+                                           IconCase{INT32_MIN, 0}));
 
 TEST(GroupIconId, WholeCatalogueIsDistinctAndSkipsRetiredResources) {
     std::set<unsigned> seen;
@@ -49,7 +49,8 @@ TEST(GroupTable, DefaultsAndProgramNumbering) {
         EXPECT_EQ(table.m_bSetAlarm[g], 0);
         EXPECT_EQ(table.m_bShowMini[g], 0);
     }
-    for (const auto& path : table.m_strPath) EXPECT_TRUE(path.empty());
+    for (const auto& path : table.m_strPath)
+        EXPECT_TRUE(path.empty());
     EXPECT_EQ(table.m_bStartIconized, 0);
     EXPECT_EQ(table.m_bPlaySound, 1);
     // Program 2 of group 3 is entry 17.

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AlarmClock.h"
+
+namespace {
+
+// Records what the alarm did, in order: "sound" and "start <g>".
+class RecordingActions : public AlarmActions {
+public:
+    void PlayLaunchSound() override { events.push_back("sound"); }
+    void StartGroup(int nGroup) override { events.push_back("start " + std::to_string(nGroup)); }
+    std::vector<std::string> events;
+};
+
+struct Tick {
+    LocalTime at;
+    std::vector<std::string> expected;
+};
+
+void RunTicks(AlarmClock& clock, const GroupTable& t, const std::vector<Tick>& ticks) {
+    for (const Tick& tick : ticks) {
+        RecordingActions actions;
+        clock.CheckAlarms(t, tick.at, actions);
+        EXPECT_EQ(actions.events, tick.expected)
+            << tick.at.hour << ":" << tick.at.minute << ":" << tick.at.second;
+    }
+}
+
+GroupTable AlarmAt(int g, int hour, int minute) {
+    GroupTable t;
+    t.m_bSetAlarm[g] = 1;
+    t.m_nHour[g] = hour;
+    t.m_nMinute[g] = minute;
+    return t;
+}
+
+using V = std::vector<std::string>;
+
+TEST(AlarmClock, FiresOnceInTheWindowAndRearmsLateInTheMinute) {
+    const GroupTable t = AlarmAt(0, 7, 30);
+    AlarmClock clock;
+    RunTicks(clock, t,
+             {{{7, 29, 59}, {}},
+              {{7, 30, 0}, {"sound", "start 0"}},
+              {{7, 30, 0}, {}},
+              {{7, 30, 4}, {}},
+              {{7, 30, 55}, {}},
+              {{7, 31, 0}, {}}});
+    EXPECT_EQ(clock.m_bArmed[0], 0);
+    RunTicks(clock, t, {{{7, 31, 56}, {}}});
+    EXPECT_EQ(clock.m_bArmed[0], 1);
+    // The same minute of the next day fires again.
+    RunTicks(clock, t, {{{7, 30, 1}, {"sound", "start 0"}}});
+}
+
+TEST(AlarmClock, StartedInsideOrAfterTheWindow) {
+    const GroupTable t = AlarmAt(0, 7, 30);
+    AlarmClock late;
+    RunTicks(late, t, {{{7, 30, 2}, {"sound", "start 0"}}});
+    AlarmClock tooLate;
+    RunTicks(tooLate, t, {{{7, 30, 5}, {}}, {{7, 30, 59}, {}}});
+}
+
+TEST(AlarmClock, GroupsSharingATimeFireInOneTickInGroupOrder) {
+    GroupTable t = AlarmAt(3, 12, 0);
+    t.m_bSetAlarm[1] = 1;
+    t.m_nHour[1] = 12;
+    AlarmClock clock;
+    RunTicks(clock, t, {{{12, 0, 0}, {"sound", "start 1", "sound", "start 3"}}});
+}
+
+TEST(AlarmClock, OffSilentAndOutOfRangeAlarms) {
+    GroupTable t = AlarmAt(2, 6, 0);
+    t.m_bPlaySound = 0;
+    t.m_bSetAlarm[4] = 0;  // off: never fires
+    t.m_nHour[4] = 6;
+    t.m_bSetAlarm[0] = 1;  // hour 24 never matches the clock
+    t.m_nHour[0] = 24;
+    t.m_bSetAlarm[1] = -1;  // any non-zero flag is on
+    t.m_nHour[1] = 6;
+    AlarmClock clock;
+    RunTicks(clock, t, {{{6, 0, 0}, {"start 1", "start 2"}}, {{0, 0, 0}, {}}});
+}
+
+TEST(AlarmClock, RepeatedHourAtTheEndOfDaylightSavingFiresTwice) {
+    const GroupTable t = AlarmAt(0, 2, 30);
+    AlarmClock clock;
+    RunTicks(clock, t,
+             {{{2, 30, 0}, {"sound", "start 0"}},
+              {{2, 59, 59}, {}},
+              {{2, 0, 0}, {}},  // the clock goes back one hour
+              {{2, 30, 0}, {"sound", "start 0"}}});
+}
+
+}  // namespace
