@@ -28,7 +28,7 @@ TEST(LaunchGroup, StartsFilledPlacesInOrderAndSkipsEmptyOnes) {
     GroupTable t;
     t.m_strPath[5] = "/fails";
     t.m_strArguments[5] = "--one";
-    t.m_strPath[7] = " ";  // a blank is not empty
+    t.m_strPath[7].assign(1, ' ');  // a blank is not empty
     t.m_strPath[8] = "/bin/second";
     t.m_strPath[0] = "/bin/other-group";
     RecordingShell shell;
