@@ -1,0 +1,109 @@
+#include "DesktopShellOpen.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include "DesktopEntry.h"
+
+namespace {
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool IsUrl(const QString& file) {
+    // A scheme of two or more letters, so that nothing that could be a path matches.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return scheme.match(file).hasMatch() && !QFileInfo::exists(file);
+}
+
+}  // namespace
+
+QString DesktopShellOpen::ResolveProgram(const QString& file) {
+    if (file.contains(u'/'))
+        return file;
+    const QString found = QStandardPaths::findExecutable(file);
+    return found.isEmpty() ? file : found;
+}
+
+QStringList DesktopShellOpen::SplitArguments(const QString& parameters) {
+    // QProcess::splitCommand wants three quotes for a literal one; stored argument strings
+    // were written for the Windows rule of two.
+    QStringList args;
+    QString current;
+    bool inQuotes = false;
+    bool hasArg = false;
+    for (qsizetype i = 0; i < parameters.size(); ++i) {
+        const QChar c = parameters[i];
+        if (c == u'"') {
+            hasArg = true;
+            if (inQuotes && i + 1 < parameters.size() && parameters[i + 1] == u'"') {
+                current += u'"';
+                ++i;
+            } else {
+                inQuotes = !inQuotes;
+            }
+        } else if (!inQuotes && (c == u' ' || c == u'\t')) {
+            if (hasArg)
+                args << current;
+            current.clear();
+            hasArg = false;
+        } else {
+            current += c;
+            hasArg = true;
+        }
+    }
+    if (hasArg)
+        args << current;
+    return args;
+}
+
+bool DesktopShellOpen::StartDetached(const QString& program, const QStringList& arguments,
+                                     const QString& directory) {
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!directory.isEmpty())
+        process.setWorkingDirectory(directory);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("velkor-%1-%2_TIME0")
+                                                         .arg(QCoreApplication::applicationPid())
+                                                         .arg(++m_launchCount));
+    process.setProcessEnvironment(env);
+    process.setStandardInputFile(QProcess::nullDevice());
+    return process.startDetached();
+}
+
+bool DesktopShellOpen::Open(std::string_view file, std::string_view parameters,
+                            std::string_view directory, int /*nShowCmd*/) {
+    const QString target = FromUtf8(file);
+    const QString dir = FromUtf8(directory);
+    if (target.isEmpty())
+        return false;
+    if (IsUrl(target))
+        return StartDetached(QStringLiteral("xdg-open"), {target}, dir);
+
+    const QFileInfo info(ResolveProgram(target));
+    if (!info.exists())
+        return false;
+    const QStringList arguments = SplitArguments(FromUtf8(parameters));
+
+    if (info.isFile() && info.suffix() == u"desktop") {
+        DesktopEntry entry;
+        if (!entry.Load(info.absoluteFilePath()))
+            return false;
+        QStringList command = entry.Command(arguments);
+        if (command.isEmpty())
+            return false;
+        const QString program = ResolveProgram(command.takeFirst());
+        return StartDetached(program, command, entry.m_strPath.isEmpty() ? dir : entry.m_strPath);
+    }
+    if (info.isFile() && info.isExecutable()) {
+        return StartDetached(info.absoluteFilePath(), arguments, dir);
+    }
+    return StartDetached(QStringLiteral("xdg-open"), {info.absoluteFilePath()}, dir);
+}
