@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QAudioSink;
+
+// Holds one WAVE sound taken from the program's resources and plays it in the background.
+//
+// Resources: a WAVE resource named N lives in Qt's resource system at "<module>/sounds/N.wav";
+// names are matched without regard to case. The module is the root of a resource tree: a null
+// or empty module is the program's own resources (":"); any other is the root under which a
+// resource bundle was registered by its owner, e.g. after
+// QResource::registerResource("extra.rcc", "/extra") the module is ":/extra". Like a loaded
+// library, the bundle must stay registered for as long as its sound is loaded or playing.
+class CWavePlayer {
+public:
+    CWavePlayer();
+    virtual ~CWavePlayer();
+
+    CWavePlayer(const CWavePlayer&) = delete;
+    CWavePlayer& operator=(const CWavePlayer&) = delete;
+
+    // Loads the WAVE resource strName of module hModule (see above); true when it is ready to
+    // play. Whatever was loaded or playing before is stopped and forgotten first.
+    bool LoadFromResource(const QString& strName, const QString& hModule = QString());
+    // Starts the loaded sound and returns at once; it plays in the background, repeating with
+    // bLoop until stopped. A sound still playing from an earlier call is cut off. False when
+    // nothing is loaded, or when the sound cannot be played (no audio output, a format the
+    // output does not take); then nothing plays.
+    bool Play(bool bLoop);
+    // Stops the sound if it plays and forgets the loaded one.
+    void Unload();
+
+    // Used by tests only: stands in for the audio output of every player, so a test can see
+    // what would be played and stopped without an audio server. An empty output restores the
+    // real one.
+    struct TestOutput {
+        std::function<bool(QByteArrayView wave, bool bLoop)> play;
+        std::function<void()> stop;
+    };
+    static void SetTestOutput(TestOutput output);
+
+private:
+    void StopSound();
+
+    // Start of the loaded WAVE image; null when nothing is loaded.
+    const char* m_pWave = nullptr;
+    bool m_bLoaded = false;
+    // The module the last load searched; null for the program's own resources.
+    QString m_hModule;
+    // The loaded resource: a view of the resource's own memory, or its unpacked copy when it
+    // is stored compressed.
+    QByteArray m_hResData;
+
+    // The output of the sound last started, with its sample stream as child; null when none.
+    // The application object owns it (see StopSound).
+    QPointer<QAudioSink> m_pSink;
+};
