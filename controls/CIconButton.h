@@ -25,6 +25,7 @@ public:
     void LoadIconPair(unsigned activeIconId, unsigned idleIconId);
     // A null idle icon means "the active one"; a null active icon means no icon at all.
     void SetIconPair(const QIcon& activeIcon, const QIcon& idleIcon = QIcon());
+    const QIcon& GetActiveIcon() const { return m_hActiveIcon; }
 
     // The repaint flags follow the old BOOL convention strictly: only 1 repaints.
     void SetNormalBackColor(COLORREF color, int repaint);

@@ -1,0 +1,8 @@
+#pragma once
+
+// Runs the main window modally; the program ends when it ends.
+class CVelkorApp {
+public:
+    // The whole run. False: there is nothing left to do once the window is gone.
+    bool InitInstance();
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+#include "UnixSignalWatcher.h"
+
+class CVelkorDlg;
+
+// Saves the main window's settings when the session ends or the process is asked to
+// quit (SIGTERM, SIGINT, SIGHUP), then ends the run, cancelling any dialog open over the window.
+class SessionGuard final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SessionGuard(CVelkorDlg& dlg);
+
+private:
+    UnixSignalWatcher m_signals;
+};

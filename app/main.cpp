@@ -1,0 +1,44 @@
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "CVelkorApp.h"
+
+namespace {
+
+// Without a display Qt aborts with a core dump; say what is missing instead.
+bool HasDisplay(int argc, char** argv) {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0')
+            return true;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!HasDisplay(argc, argv)) {
+        std::fputs(
+            "Velkor needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.\n",
+            stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velkor"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Program Velkor"));
+    QApplication::setDesktopFileName(QStringLiteral("velkor"));
+    // Closing the window ends the run; hiding it to the tray must not.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    CVelkorApp theApp;
+    theApp.InitInstance();
+    return 0;
+}

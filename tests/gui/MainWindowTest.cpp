@@ -1,0 +1,317 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "CVelkorDlg.h"
+#include "ColorRef.h"
+#include "LocalClock.h"
+#include "ResourceMap.h"
+#include "SessionGuard.h"
+#include "Settings.h"
+
+namespace {
+
+class FakeClock : public LocalClock {
+public:
+    LocalTime Now() const override { return now; }
+    LocalTime now{12, 0, 30};
+};
+
+// Shell starts and sounds, in the order they happened.
+std::vector<std::string> g_events;
+
+class RecordingShell : public ShellOpen {
+public:
+    bool Open(std::string_view file, std::string_view parameters, std::string_view,
+              int nShowCmd) override {
+        g_events.push_back("open " + std::string(file) + " [" + std::string(parameters) + "] " +
+                           std::to_string(nShowCmd));
+        return true;
+    }
+};
+
+QImage IconImage(const QIcon& icon) {
+    return icon.pixmap(32, 32).toImage();
+}
+
+void WriteSettings(const QString& text) {
+    QFile file(QString::fromStdString(SettingsFilePath().string()));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+QByteArray ReadSettings() {
+    QFile file(QString::fromStdString(SettingsFilePath().string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void startsWithDefaultsWithoutASettingsFile();
+    void showsOddValuesFromTheSettingsFile();
+    void timeFontHasTheCellHeightOfElevenPoints_data();
+    void timeFontHasTheCellHeightOfElevenPoints();
+    void escapeAndOkLeaveTheWindowOpen();
+    void closeRequestSavesAndEndsTheRun();
+    void quitSignalSavesAndEndsTheRun();
+    void alarmsPlayTheSoundThenStartTheGroup();
+    void alarmFiresWhileAModalDialogIsOpen();
+    void startButtonLaunchesItsGroup();
+    void refusesToStartWithoutADisplay();
+
+private:
+    FakeClock m_clock;
+    RecordingShell m_shell;
+};
+
+void MainWindowTest::init() {
+    g_events.clear();
+    QFile::remove(QString::fromStdString(SettingsFilePath().string()));
+    CWavePlayer::SetTestOutput({[](QByteArrayView, bool) {
+                                    g_events.push_back("sound");
+                                    return true;
+                                },
+                                [] {}});
+    m_clock.now = {12, 0, 30};
+}
+
+void MainWindowTest::cleanup() {
+    CWavePlayer::SetTestOutput({});
+    if (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
+}
+
+void MainWindowTest::startsWithDefaultsWithoutASettingsFile() {
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    const QImage emptySlot = IconImage(LoadVelkorIcon(133));
+    const QImage launch = IconImage(LoadVelkorIcon(132));
+    for (int g = 0; g < 5; ++g) {
+        QCOMPARE(dlg.NameButton(g).text(), QStringLiteral("Program Group%1").arg(g + 1));
+        QCOMPARE(dlg.TimeButton(g).text(), QStringLiteral("00:00"));
+        QCOMPARE(dlg.TimeButton(g).GetNormalTextColor(), RGB(0, 0, 255));
+        QCOMPARE(dlg.TimeButton(g).GetHoverTextColor(), RGB(100, 100, 255));
+        QCOMPARE(IconImage(dlg.NameButton(g).GetActiveIcon()), emptySlot);
+        QCOMPARE(IconImage(dlg.LaunchButton(g).GetActiveIcon()), launch);
+        QCOMPARE(dlg.NameButton(g).toolTip(), QStringLiteral("Edit Program Group"));
+        QCOMPARE(dlg.LaunchButton(g).toolTip(), QStringLiteral("Launch Program Group"));
+        QCOMPARE(dlg.TimeButton(g).toolTip(), QStringLiteral("Set Timer"));
+        QCOMPARE(dlg.TimeButton(g).font(), CVelkorDlg::TimeFont(dlg.logicalDpiX()));
+    }
+    QCOMPARE(dlg.focusWidget(), &dlg.NameButton(0));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Program Velkor"));
+    QVERIFY(dlg.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(dlg.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
+    QVERIFY(!dlg.windowIcon().isNull());
+    QVERIFY2(ReadSettings().isEmpty(), "reading creates no file");
+}
+
+void MainWindowTest::showsOddValuesFromTheSettingsFile() {
+    WriteSettings(
+        QStringLiteral("[Velkor]\n"
+                       "Hour1=7\nMinute1=5\nSetAlarm1=1\nGroupIcon1=9\n"
+                       "Hour2=23\nMinute2=59\nSetAlarm2=0\nGroupIcon2=70\n"
+                       "Hour3=30\nMinute3=-3\nSetAlarm3=5\nGroupIcon3=20\n"
+                       "Hour4=100\nMinute4=7\nGroupIcon4=-1\n"
+                       "GroupName5=\n"));
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    struct Row {
+        QString caption;
+        COLORREF normal, hover;
+        unsigned icon;  // 0: no icon was set
+    };
+    const COLORREF red = RGB(255, 0, 0), lightRed = RGB(255, 100, 100);
+    const COLORREF blue = RGB(0, 0, 255), lightBlue = RGB(100, 100, 255);
+    const Row rows[] = {{"07:05", red, lightRed, 214},
+                        {"23:59", blue, lightBlue, 0},
+                        {"30:0-3", red, lightRed, 215},
+                        {"100:07", blue, lightBlue, 0},
+                        {"00:00", blue, lightBlue, 133}};
+    for (int g = 0; g < 5; ++g) {
+        QCOMPARE(dlg.TimeButton(g).text(), rows[g].caption);
+        QCOMPARE(dlg.TimeButton(g).GetNormalTextColor(), rows[g].normal);
+        QCOMPARE(dlg.TimeButton(g).GetHoverTextColor(), rows[g].hover);
+        if (rows[g].icon == 0) {
+            QVERIFY2(dlg.NameButton(g).GetActiveIcon().isNull(), qPrintable(QString::number(g)));
+        } else {
+            QCOMPARE(IconImage(dlg.NameButton(g).GetActiveIcon()),
+                     IconImage(LoadVelkorIcon(rows[g].icon)));
+        }
+    }
+    QCOMPARE(dlg.NameButton(4).text(), QString());
+}
+
+void MainWindowTest::timeFontHasTheCellHeightOfElevenPoints_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("cellHeight");
+    QTest::newRow("96 dpi") << 96 << 15;
+    QTest::newRow("120 dpi") << 120 << 18;
+}
+
+void MainWindowTest::timeFontHasTheCellHeightOfElevenPoints() {
+    QFETCH(int, dpi);
+    QFETCH(int, cellHeight);
+    const QFont font = CVelkorDlg::TimeFont(dpi);
+    QVERIFY(font.bold());
+    const int height = QFontMetrics(font).height();
+    QVERIFY2(height <= cellHeight && height >= cellHeight - 1, qPrintable(QString::number(height)));
+}
+
+void MainWindowTest::escapeAndOkLeaveTheWindowOpen() {
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    bool ended = false;
+    connect(&dlg, &QDialog::finished, this, [&] { ended = true; });
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QTest::keyClick(&dlg.NameButton(0), Qt::Key_Escape);
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    dlg.accept();
+    QVERIFY(dlg.isVisible());
+    QVERIFY(!ended);
+    QVERIFY(ReadSettings().isEmpty());
+}
+
+void MainWindowTest::closeRequestSavesAndEndsTheRun() {
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    GroupTable& t = dlg.Groups();
+    t.m_strPath[0] = "C:\\Windows\\notepad.exe";
+    t.m_strArguments[0] = "C:\\notes\\week.txt";
+    t.m_strPath[1] = "C:\\Windows\\calc.exe";
+    t.m_strGroupName[0] = "Office";
+    t.m_nGroupIcon[0] = 12;
+    t.m_bShowMini[0] = 1;
+    t.m_nHour[0] = 8;
+    t.m_nMinute[0] = 30;
+    t.m_bSetAlarm[0] = 1;
+    QTimer::singleShot(0, &dlg, [&dlg] { dlg.close(); });
+    dlg.exec();  // returns only when the close request ended the run
+    QFile expected(QStringLiteral(VELKOR_CORE_FIXTURES "/worked-example.ini"));
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    QCOMPARE(ReadSettings(), expected.readAll());
+    QVERIFY(!dlg.isVisible());
+}
+
+void MainWindowTest::quitSignalSavesAndEndsTheRun() {
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    SessionGuard guard(dlg);
+    dlg.Groups().m_nHour[2] = 21;
+    bool nestedEnded = false;
+    // The signal arrives while a nested dialog runs: both loops end, and the change is saved.
+    QTimer::singleShot(0, &dlg, [&] {
+        QDialog nested(&dlg);
+        QTimer::singleShot(0, &nested, [] { ::raise(SIGTERM); });
+        nested.exec();
+        nestedEnded = true;
+    });
+    dlg.exec();
+    QVERIFY(nestedEnded);
+    QVERIFY2(ReadSettings().contains("\nHour3=21\n"), ReadSettings().constData());
+}
+
+void MainWindowTest::alarmsPlayTheSoundThenStartTheGroup() {
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    GroupTable& t = dlg.Groups();
+    for (int g : {1, 3}) {
+        t.m_bSetAlarm[g] = 1;
+        t.m_nHour[g] = 7;
+        t.m_nMinute[g] = 30;
+        t.m_strPath[GroupTable::ProgramIndex(g, 0)] = "/bin/g" + std::to_string(g);
+    }
+    t.m_bShowMini[3] = 1;
+    const auto tickAt = [&](LocalTime now) {
+        g_events.clear();
+        m_clock.now = now;
+        dlg.OnTimer();
+        return g_events;
+    };
+    using Events = std::vector<std::string>;
+    QCOMPARE(tickAt({7, 29, 59}), Events{});
+    QCOMPARE(tickAt({7, 30, 0}),
+             (Events{"sound", "open /bin/g1 [] 4", "sound", "open /bin/g3 [] 7"}));
+    QCOMPARE(tickAt({7, 30, 4}), Events{});
+    QCOMPARE(tickAt({7, 30, 56}), Events{});
+    t.m_bPlaySound = 0;
+    t.m_bSetAlarm[1] = 0;
+    QCOMPARE(tickAt({7, 30, 1}), Events{"open /bin/g3 [] 7"});
+    // Firing changes nothing on the rows: the caption still shows the time read at start.
+    QCOMPARE(dlg.TimeButton(3).text(), QStringLiteral("00:00"));
+}
+
+void MainWindowTest::alarmFiresWhileAModalDialogIsOpen() {
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    dlg.Groups().m_strPath[GroupTable::ProgramIndex(2, 4)] = "/bin/late";
+    m_clock.now = {6, 15, 1};
+    bool startedInsideDialog = false;
+    bool driverRan = false;
+    QTimer::singleShot(0, &dlg, [&] {
+        QDialog modal(&dlg);
+        // The alarm is set only once the dialog is open: the tick reads the table as it is.
+        QTimer::singleShot(0, &modal, [&] {
+            dlg.Groups().m_bSetAlarm[2] = 1;
+            dlg.Groups().m_nHour[2] = 6;
+            dlg.Groups().m_nMinute[2] = 15;
+        });
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &modal, [&] {
+            if (!g_events.empty()) {
+                startedInsideDialog = modal.isVisible();
+                modal.reject();
+            }
+        });
+        poll.start(5);
+        QTimer::singleShot(5000, &modal, &QDialog::reject);  // never hang the run
+        modal.exec();
+        driverRan = true;
+        dlg.reject();
+    });
+    dlg.exec();
+    QVERIFY(driverRan);
+    QVERIFY(startedInsideDialog);
+    QCOMPARE(g_events, (std::vector<std::string>{"sound", "open /bin/late [] 4"}));
+}
+
+void MainWindowTest::startButtonLaunchesItsGroup() {
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    GroupTable& t = dlg.Groups();
+    t.m_strPath[GroupTable::ProgramIndex(3, 0)] = "/bin/first";
+    t.m_strArguments[GroupTable::ProgramIndex(3, 0)] = "-a \"b c\"";
+    t.m_strPath[GroupTable::ProgramIndex(3, 4)] = "/bin/last";
+    t.m_strPath[GroupTable::ProgramIndex(2, 0)] = "/bin/other";
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QTest::mouseClick(&dlg.LaunchButton(3), Qt::LeftButton);
+    QCOMPARE(g_events,
+             (std::vector<std::string>{"open /bin/first [-a \"b c\"] 4", "open /bin/last [] 4"}));
+}
+
+void MainWindowTest::refusesToStartWithoutADisplay() {
+    QProcess velkor;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        env.remove(QString::fromLatin1(name));
+    }
+    velkor.setProcessEnvironment(env);
+    velkor.start(QStringLiteral(VELKOR_BINARY), {});
+    QVERIFY(velkor.waitForFinished(10000));
+    QCOMPARE(velkor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(velkor.exitCode(), 1);
+    const QByteArray err = velkor.readAllStandardError();
+    QCOMPARE(err.count('\n'), 1);
+    QVERIFY2(err.contains("graphical session"), err.constData());
+    QVERIFY(ReadSettings().isEmpty());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
