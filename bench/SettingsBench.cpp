@@ -57,7 +57,8 @@ void BM_ParseOneMegabyte(benchmark::State& state) {
     std::string text = "[Velkor]\n";
     for (int i = 0; text.size() < (1u << 20); ++i) {
         text += "Key" + std::to_string(i) + " = some value with words " + std::to_string(i) + "\n";
-        if (i % 100 == 0) text += "; a comment\n[Section" + std::to_string(i) + "]\n";
+        if (i % 100 == 0)
+            text += "; a comment\n[Section" + std::to_string(i) + "]\n";
     }
     for (auto _ : state) {
         IniDocument doc = IniDocument::Parse(text);
