@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "CommandLine.h"
+
 namespace {
 
 // The escapes of a string value (\s \n \t \r \\), applied before the Exec quoting rules.
@@ -70,45 +72,9 @@ bool DesktopEntry::Load(const QString& fileName) {
     return hasExec;
 }
 
-QStringList SplitExecLine(const QString& exec, bool* ok) {
-    QStringList args;
-    QString current;
-    bool inQuotes = false;
-    bool hasArg = false;
-    for (qsizetype i = 0; i < exec.size(); ++i) {
-        const QChar c = exec[i];
-        if (inQuotes) {
-            if (c == u'"') {
-                inQuotes = false;
-            } else if (c == u'\\' && i + 1 < exec.size() &&
-                       QStringView(u"\"`$\\").contains(exec[i + 1])) {
-                current += exec[++i];
-            } else {
-                current += c;
-            }
-        } else if (c == u'"') {
-            inQuotes = true;
-            hasArg = true;
-        } else if (c == u' ' || c == u'\t' || c == u'\n') {
-            if (hasArg)
-                args << current;
-            current.clear();
-            hasArg = false;
-        } else {
-            current += c;
-            hasArg = true;
-        }
-    }
-    if (hasArg)
-        args << current;
-    if (ok)
-        *ok = !inQuotes;
-    return args;
-}
-
 QStringList DesktopEntry::Command(const QStringList& files) const {
     bool ok = false;
-    const QStringList words = SplitExecLine(m_strExec, &ok);
+    const QStringList words = SplitCommandLine(m_strExec, QuoteStyle::DesktopExec, &ok);
     if (!ok || words.isEmpty())
         return {};
     QStringList command;

@@ -20,7 +20,3 @@ public:
     QString m_strPath;  // working directory, may be empty
     QString m_strFileName;
 };
-
-// Splits an Exec value into arguments by the Desktop Entry quoting rules. Sets ok to false
-// on an unclosed quote.
-QStringList SplitExecLine(const QString& exec, bool* ok);

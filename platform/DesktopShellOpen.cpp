@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "CommandLine.h"
 #include "DesktopEntry.h"
 
 namespace {
@@ -31,35 +32,9 @@ QString DesktopShellOpen::ResolveProgram(const QString& file) {
 }
 
 QStringList DesktopShellOpen::SplitArguments(const QString& parameters) {
-    // QProcess::splitCommand wants three quotes for a literal one; stored argument strings
-    // were written for the Windows rule of two.
-    QStringList args;
-    QString current;
-    bool inQuotes = false;
-    bool hasArg = false;
-    for (qsizetype i = 0; i < parameters.size(); ++i) {
-        const QChar c = parameters[i];
-        if (c == u'"') {
-            hasArg = true;
-            if (inQuotes && i + 1 < parameters.size() && parameters[i + 1] == u'"') {
-                current += u'"';
-                ++i;
-            } else {
-                inQuotes = !inQuotes;
-            }
-        } else if (!inQuotes && (c == u' ' || c == u'\t')) {
-            if (hasArg)
-                args << current;
-            current.clear();
-            hasArg = false;
-        } else {
-            current += c;
-            hasArg = true;
-        }
-    }
-    if (hasArg)
-        args << current;
-    return args;
+    // Not QProcess::splitCommand: it wants three quotes for a literal one, and stored
+    // argument strings were written for the Windows rule of two.
+    return SplitCommandLine(parameters, QuoteStyle::Windows);
 }
 
 bool DesktopShellOpen::StartDetached(const QString& program, const QStringList& arguments,

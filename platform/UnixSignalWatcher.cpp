@@ -36,12 +36,15 @@ UnixSignalWatcher::UnixSignalWatcher(QObject* parent) : QObject(parent) {
     action.sa_handler = HandleSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int s : kSignals) ::sigaction(s, &action, nullptr);
+    for (const int s : kSignals)
+        ::sigaction(s, &action, nullptr);
 }
 
 UnixSignalWatcher::~UnixSignalWatcher() {
-    if (m_notifier == nullptr) return;
-    for (const int s : kSignals) ::signal(s, SIG_DFL);
+    if (m_notifier == nullptr)
+        return;
+    for (const int s : kSignals)
+        ::signal(s, SIG_DFL);
     ::close(g_signalFds[0]);
     ::close(g_signalFds[1]);
     g_signalFds[0] = g_signalFds[1] = -1;
@@ -49,5 +52,6 @@ UnixSignalWatcher::~UnixSignalWatcher() {
 
 void UnixSignalWatcher::readSignal() {
     unsigned char byte = 0;
-    if (::read(g_signalFds[1], &byte, 1) == 1) emit quitRequested(byte);
+    if (::read(g_signalFds[1], &byte, 1) == 1)
+        emit quitRequested(byte);
 }

@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "Settings.h"
 #include "TempDir.h"
+#include "WorkedExample.h"
 
 namespace fs = std::filesystem;
 
@@ -14,15 +15,7 @@ namespace {
 
 GroupTable WorkedExampleTable() {
     GroupTable t;
-    t.m_strPath[0] = "C:\\Windows\\notepad.exe";
-    t.m_strArguments[0] = "C:\\notes\\week.txt";
-    t.m_strPath[1] = "C:\\Windows\\calc.exe";
-    t.m_strGroupName[0] = "Office";
-    t.m_nGroupIcon[0] = 12;
-    t.m_bShowMini[0] = 1;
-    t.m_nHour[0] = 8;
-    t.m_nMinute[0] = 30;
-    t.m_bSetAlarm[0] = 1;
+    FillWorkedExample(t);
     return t;
 }
 

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "CColorLabel.h"
+#include "PaintCounter.h"
 
 namespace {
 
@@ -32,21 +33,6 @@ bool Contains(const QImage& image, const QColor& color) {
     }
     return false;
 }
-
-// Counts the paint events one widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++count;
-        }
-        return false;
-    }
-};
 
 }  // namespace
 

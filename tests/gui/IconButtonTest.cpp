@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "CIconButton.h"
+#include "PaintCounter.h"
 
 namespace {
 
@@ -83,21 +84,6 @@ struct Host {
 
     QPoint Centre() const { return button->rect().center(); }
     QColor Background() const { return Grab(button).pixelColor(1, 1); }
-};
-
-// Counts the paint events one widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++count;
-        }
-        return false;
-    }
 };
 
 }  // namespace

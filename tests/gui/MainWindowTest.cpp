@@ -14,6 +14,7 @@
 #include "ResourceMap.h"
 #include "SessionGuard.h"
 #include "Settings.h"
+#include "WorkedExample.h"
 
 namespace {
 
@@ -185,16 +186,7 @@ void MainWindowTest::escapeAndOkLeaveTheWindowOpen() {
 
 void MainWindowTest::closeRequestSavesAndEndsTheRun() {
     CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
-    GroupTable& t = dlg.Groups();
-    t.m_strPath[0] = "C:\\Windows\\notepad.exe";
-    t.m_strArguments[0] = "C:\\notes\\week.txt";
-    t.m_strPath[1] = "C:\\Windows\\calc.exe";
-    t.m_strGroupName[0] = "Office";
-    t.m_nGroupIcon[0] = 12;
-    t.m_bShowMini[0] = 1;
-    t.m_nHour[0] = 8;
-    t.m_nMinute[0] = 30;
-    t.m_bSetAlarm[0] = 1;
+    FillWorkedExample(dlg.Groups());
     QTimer::singleShot(0, &dlg, [&dlg] { dlg.close(); });
     dlg.exec();  // returns only when the close request ended the run
     QFile expected(QStringLiteral(VELKOR_CORE_FIXTURES "/worked-example.ini"));

@@ -1,0 +1,36 @@
+#include "CommandLine.h"
+
+QStringList SplitCommandLine(const QString& line, QuoteStyle style, bool* closed) {
+    QStringList args;
+    QString current;
+    bool inQuotes = false;
+    bool hasArg = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        const bool hasNext = i + 1 < line.size();
+        if (inQuotes && hasNext && style == QuoteStyle::Windows && c == u'"' &&
+            line[i + 1] == u'"') {
+            current += u'"';
+            ++i;
+        } else if (inQuotes && hasNext && style == QuoteStyle::DesktopExec && c == u'\\' &&
+                   QStringView(u"\"`$\\").contains(line[i + 1])) {
+            current += line[++i];
+        } else if (c == u'"') {
+            inQuotes = !inQuotes;
+            hasArg = true;
+        } else if (!inQuotes && (c == u' ' || c == u'\t' || c == u'\n')) {
+            if (hasArg)
+                args << current;
+            current.clear();
+            hasArg = false;
+        } else {
+            current += c;
+            hasArg = true;
+        }
+    }
+    if (hasArg)
+        args << current;
+    if (closed != nullptr)
+        *closed = !inQuotes;
+    return args;
+}
