@@ -205,6 +205,9 @@ void CVelkorDlg::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+// No painting of the icon into the minimised window: the window manager draws minimised
+// windows on Linux, so there is nothing of ours to paint there.
+
 void CVelkorDlg::closeEvent(QCloseEvent* event) {
     SaveSettings();
     QDialog::closeEvent(event);

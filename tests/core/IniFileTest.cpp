@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 
@@ -67,6 +70,27 @@ TEST(IniFile, FailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(ReadFileText(file), "[Velkor]\nHour1=1\n");
     EXPECT_EQ(CountEntries(folder), 1u);
     fs::permissions(folder, fs::perms::owner_all);
+}
+
+TEST(IniFile, WriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
+    // A file size limit makes write() fail part-way, as a full disk does, even for root.
+    TempDir dir;
+    const fs::path file = dir.path() / "Velkor.ini";
+    const std::string old = "[Velkor]\nHour1=1\n";
+    WriteFileText(file, old);
+    IniFile ini(file);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = ini.WriteString("Velkor", "Path1", std::string(500, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadFileText(file), old);
+    EXPECT_EQ(CountEntries(dir.path()), 1u);
 }
 
 TEST(IniFile, FailedRenameRemovesTheTemporaryFile) {
