@@ -14,7 +14,8 @@ SessionGuard::SessionGuard(CVelkorDlg& dlg) {
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (QWidget* window : windows) {
             auto* dialog = qobject_cast<QDialog*>(window);
-            if (dialog != nullptr && dialog != &dlg && dialog->isVisible()) dialog->reject();
+            if (dialog != nullptr && dialog != &dlg && dialog->isVisible())
+                dialog->reject();
         }
         dlg.done(QDialog::Rejected);
     });
