@@ -10,6 +10,7 @@
 #include "DialogBuilder.h"
 #include "GroupIcons.h"
 #include "GroupStart.h"
+#include "MulDiv.h"
 #include "ResourceMap.h"
 #include "Settings.h"
 #include "SystemClock.h"
@@ -31,13 +32,6 @@ constexpr COLORREF kAlarmOnText = RGB(255, 0, 0);
 constexpr COLORREF kAlarmOnHoverText = RGB(255, 100, 100);
 constexpr COLORREF kAlarmOffText = RGB(0, 0, 255);
 constexpr COLORREF kAlarmOffHoverText = RGB(100, 100, 255);
-
-// Windows' MulDiv: a * b / c rounded to the nearest, halves away from zero.
-int MulDiv(int a, int b, int c) {
-    const long long product = static_cast<long long>(a) * b;
-    const long long half = c / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
-}
 
 }  // namespace
 

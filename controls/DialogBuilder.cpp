@@ -1,4 +1,5 @@
 #include "DialogBuilder.h"
+#include "MulDiv.h"
 
 #include "DialogTemplates.h"
 #include "ResourceMap.h"
@@ -20,16 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-// Windows' MulDiv: number * numerator / denominator with a 64-bit product, rounded to the
-// nearest integer, halves away from zero.
-int MulDiv(int number, int numerator, int denominator) {
-    const long long product = static_cast<long long>(number) * numerator;
-    const long long half = denominator / 2;
-    const bool negative = (product < 0) != (denominator < 0);
-    return static_cast<int>(negative ? (product - half) / denominator
-                                     : (product + half) / denominator);
-}
 
 bool HasStyle(const DialogControl& ctl, unsigned bit) {
     return (ctl.style & bit) != 0;

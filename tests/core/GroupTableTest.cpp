@@ -6,6 +6,7 @@
 
 #include "GroupIcons.h"
 #include "GroupTable.h"
+#include "MulDiv.h"
 
 namespace {
 
@@ -56,5 +57,11 @@ TEST(GroupTable, DefaultsAndProgramNumbering) {
     // Program 2 of group 3 is entry 17.
     EXPECT_EQ(GroupTable::ProgramIndex(3, 2), 17);
 }
+
+// Dialog units and font heights round like Windows: halves away from zero.
+static_assert(MulDiv(11, 96, 72) == 15 && MulDiv(11, 120, 72) == 18);
+static_assert(MulDiv(385, 7, 4) == 674 && MulDiv(-385, 7, 4) == -674);  // 673.75 either sign
+static_assert(MulDiv(110, 7, 4) == 193 && MulDiv(-1, 1, 2) == -1 && MulDiv(1, -1, 2) == -1);
+static_assert(MulDiv(5, 5, 0) == -1);
 
 }  // namespace
