@@ -1,0 +1,66 @@
+#include "SecondaryDialog.h"
+
+#include "DataExchange.h"
+#include "DialogBuilder.h"
+
+SecondaryDialog::SecondaryDialog(unsigned templateId, QWidget* parent)
+    : QDialog(parent), m_templateId(templateId) {}
+
+SecondaryDialog::~SecondaryDialog() = default;
+
+void SecondaryDialog::Create() {
+    if (m_bCreated)
+        return;
+    m_bCreated = true;
+    DialogBuilder builder(this);
+    builder.attach(kOkButtonId, &m_btnOK);
+    AttachControls(builder);
+    builder.build(m_templateId);
+    connect(&m_btnOK, &QAbstractButton::clicked, this, &SecondaryDialog::accept);
+    OnInitDialog();
+}
+
+int SecondaryDialog::DoModal() {
+    Create();
+    return exec();
+}
+
+bool SecondaryDialog::UpdateData(bool bSaveAndValidate) {
+    DataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(dx);
+    return !dx.Failed();
+}
+
+QWidget* SecondaryDialog::Control(int id) const {
+    return DialogBuilder::findControl(this, id);
+}
+
+void SecondaryDialog::accept() {
+    OnOK();
+}
+
+void SecondaryDialog::reject() {
+    OnCancel();
+}
+
+void SecondaryDialog::AttachControls(DialogBuilder&) {}
+
+void SecondaryDialog::DoDataExchange(DataExchange&) {}
+
+void SecondaryDialog::OnInitDialog() {
+    UpdateData(false);
+    m_btnOK.LoadIconPair(kOkIconId, 0);
+}
+
+void SecondaryDialog::OnOK() {
+    if (UpdateData(true))
+        EndDialog(IDOK);
+}
+
+void SecondaryDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+void SecondaryDialog::EndDialog(int result) {
+    QDialog::done(result);
+}
