@@ -6,6 +6,6 @@
 bool CVelkorApp::InitInstance() {
     CVelkorDlg dlg;
     SessionGuard guard(dlg);  // a log-out or a kill must not lose changes held in memory
-    dlg.exec();
+    dlg.DoModal();
     return false;
 }
