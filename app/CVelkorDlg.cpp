@@ -189,6 +189,13 @@ void CVelkorDlg::timerEvent(QTimerEvent* event) {
     QDialog::timerEvent(event);
 }
 
+void CVelkorDlg::ShowFromTray() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void CVelkorDlg::accept() {}
 
 void CVelkorDlg::keyPressEvent(QKeyEvent* event) {

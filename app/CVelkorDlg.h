@@ -36,6 +36,9 @@ public:
     void UpdateTimeButton(int nGroup, bool bRefreshOnly);
     // One tick of the clock: the start-up hide step, then the alarm test.
     void OnTimer();
+    // Brings the window back from the tray or from minimised, raised and active; also what
+    // a second start of the program asks for.
+    void ShowFromTray();
 
     GroupTable& Groups() { return m_groups; }
     CIconButton& NameButton(int nGroup) { return m_btnGroupName[nGroup]; }
