@@ -140,7 +140,13 @@ void LinkOpener::Fallback(const QString& target, int openerCode, const Done& don
 }
 
 int LinkOpener::StartFallback(const QString& desktopId, const QString& target, int openerCode) {
-    const QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, desktopId);
+    QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, desktopId);
+    if (file.isEmpty() && desktopId.contains(u'-')) {
+        // An id "vendor-app.desktop" may stand for the file vendor/app.desktop.
+        QString inFolder = desktopId;
+        inFolder[inFolder.indexOf(u'-')] = u'/';
+        file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, inFolder);
+    }
     DesktopEntry entry;
     if (file.isEmpty() || !entry.Load(file))
         return openerCode;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -174,7 +175,12 @@ void HyperLinkTest::SetHtmlApp(const QString& desktopId, const QString& exec) {
         return;
     QVERIFY(WriteFile(answer, desktopId + u'\n', false));
     if (!exec.isEmpty()) {
-        QVERIFY(WriteFile(m_apps + u'/' + desktopId,
+        // "vendor-x.desktop" lives in vendor/x.desktop.
+        const QString file = desktopId.startsWith(QStringLiteral("vendor-"))
+                                 ? QStringLiteral("vendor/") + desktopId.mid(7)
+                                 : desktopId;
+        QVERIFY(QDir(m_apps).mkpath(QFileInfo(file).path()));
+        QVERIFY(WriteFile(m_apps + u'/' + file,
                           QStringLiteral("[Desktop Entry]\nType=Application\nName=Browser\n"
                                          "Exec=%1\n")
                               .arg(exec),
@@ -298,6 +304,8 @@ void HyperLinkTest::openingAndItsFallback_data() {
         << 0 << "browser.desktop" << browser << true << QString() << QStringList{};
     QTest::newRow("opener fails, fallback starts")
         << 2 << "browser.desktop" << browser << true << QString() << QStringList{oneArg};
+    QTest::newRow("handler's entry in a vendor folder")
+        << 2 << "vendor-browser.desktop" << browser << true << QString() << QStringList{oneArg};
     QTest::newRow("no opener, fallback starts")
         << -1 << "browser.desktop" << browser << true << QString() << QStringList{oneArg};
     QTest::newRow("file not found, no html handler")
