@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTimerEvent>
 
+#include "CAboutDlg.h"
 #include "ColorRef.h"
 #include "DesktopShellOpen.h"
 #include "DialogBuilder.h"
@@ -247,11 +248,7 @@ void CVelkorDlg::OnMinimized() {
 void CVelkorDlg::OnCommand(unsigned nCommand) {
     switch (nCommand) {
         case kCmdTrayShow:
-            m_trayIcon.HideIcon();
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-            show();
-            raise();
-            activateWindow();
+            ShowFromTray();
             break;
         case kCmdTrayAbout:
             OnAbout();
@@ -268,7 +265,8 @@ void CVelkorDlg::OnCommand(unsigned nCommand) {
 }
 
 void CVelkorDlg::OnAbout() {
-    // The about box runs here, modally.
+    CAboutDlg dlg;
+    dlg.DoModal();
 }
 
 void CVelkorDlg::CreateWindowMenu() {
@@ -340,6 +338,14 @@ void CVelkorDlg::timerEvent(QTimerEvent* event) {
         return;
     }
     QDialog::timerEvent(event);
+}
+
+void CVelkorDlg::ShowFromTray() {
+    m_trayIcon.HideIcon();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 void CVelkorDlg::accept() {}

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "CAboutDlg.h"
 #include "CVelkorDlg.h"
 #include "FakeNotificationArea.h"
 #include "MenuResource.h"
@@ -58,6 +59,8 @@ private slots:
     void windowMenuCloseSavesAndEndsTheRun();
     void startIconizedHidesOnTheFirstTickOnly();
     void withoutATrayMinimisingKeepsTheWindowOnTheTaskbar();
+    void aboutBoxOpensFromBothMenus_data();
+    void aboutBoxOpensFromBothMenus();
 
 private:
     FakeNotificationArea m_area;
@@ -72,6 +75,8 @@ void MainWindowTrayTest::init() {
 void MainWindowTrayTest::cleanup() {
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
     CSystemTray::SetTestNotificationArea(nullptr);
 }
 
@@ -297,6 +302,37 @@ void MainWindowTrayTest::withoutATrayMinimisingKeepsTheWindowOnTheTaskbar() {
     QFile file(SettingsPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("\nPlaySound=1\n"));
+}
+
+void MainWindowTrayTest::aboutBoxOpensFromBothMenus_data() {
+    QTest::addColumn<WindowAction>("choose");
+    QTest::newRow("window menu") << WindowAction(
+        [](CVelkorDlg& dlg) { ItemOf(dlg.WindowMenu(), kCmdAbout)->trigger(); });
+    QTest::newRow("tray menu") << WindowAction([this](CVelkorDlg& dlg) {
+        dlg.HideToTray();
+        m_area.Click(QSystemTrayIcon::Context);
+        QMenu* menu = OpenPopup();
+        QVERIFY(menu != nullptr);
+        QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("&Info about..."));
+        menu->actions().at(1)->trigger();
+    });
+}
+
+void MainWindowTrayTest::aboutBoxOpensFromBothMenus() {
+    QFETCH(WindowAction, choose);
+    CVelkorDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    bool opened = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+        if (about == nullptr)
+            return;
+        opened = about->isVisible();
+        about->reject();
+    });
+    choose(dlg);  // returns when the box is closed
+    QVERIFY(opened);
 }
 
 QTEST_MAIN(MainWindowTrayTest)
