@@ -1,14 +1,11 @@
 #include "DesktopShellOpen.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
-#include <QStandardPaths>
 
 #include "CommandLine.h"
-#include "DesktopEntry.h"
+#include "LaunchTarget.h"
 
 namespace {
 
@@ -16,19 +13,10 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-bool IsUrl(const QString& file) {
-    // A scheme of two or more letters, so that nothing that could be a path matches.
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
-    return scheme.match(file).hasMatch() && !QFileInfo::exists(file);
-}
-
 }  // namespace
 
 QString DesktopShellOpen::ResolveProgram(const QString& file) {
-    if (file.contains(u'/'))
-        return file;
-    const QString found = QStandardPaths::findExecutable(file);
-    return found.isEmpty() ? file : found;
+    return ::ResolveProgram(file);
 }
 
 QStringList DesktopShellOpen::SplitArguments(const QString& parameters) {
@@ -48,6 +36,8 @@ bool DesktopShellOpen::StartDetached(const QString& program, const QStringList& 
     env.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("velkor-%1-%2_TIME0")
                                                          .arg(QCoreApplication::applicationPid())
                                                          .arg(++m_launchCount));
+    // A token meant for Velkor's own window would hand the focus to the started program.
+    env.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
     process.setProcessEnvironment(env);
     process.setStandardInputFile(QProcess::nullDevice());
     return process.startDetached();
@@ -55,30 +45,15 @@ bool DesktopShellOpen::StartDetached(const QString& program, const QStringList& 
 
 bool DesktopShellOpen::Open(std::string_view file, std::string_view parameters,
                             std::string_view directory, int /*nShowCmd*/) {
-    const QString target = FromUtf8(file);
-    const QString dir = FromUtf8(directory);
-    if (target.isEmpty())
-        return false;
-    if (IsUrl(target))
-        return StartDetached(QStringLiteral("xdg-open"), {target}, dir);
-
-    const QFileInfo info(ResolveProgram(target));
-    if (!info.exists())
-        return false;
-    const QStringList arguments = SplitArguments(FromUtf8(parameters));
-
-    if (info.isFile() && info.suffix() == u"desktop") {
-        DesktopEntry entry;
-        if (!entry.Load(info.absoluteFilePath()))
-            return false;
-        QStringList command = entry.Command(arguments);
-        if (command.isEmpty())
-            return false;
-        const QString program = ResolveProgram(command.takeFirst());
-        return StartDetached(program, command, entry.m_strPath.isEmpty() ? dir : entry.m_strPath);
+    const LaunchTarget target =
+        LaunchTarget::Resolve(FromUtf8(file), FromUtf8(parameters), FromUtf8(directory));
+    switch (target.kind) {
+        case LaunchTarget::Kind::Start:
+            return StartDetached(target.program, target.arguments, target.directory);
+        case LaunchTarget::Kind::Open:
+            return StartDetached(QStringLiteral("xdg-open"), {target.target}, target.directory);
+        case LaunchTarget::Kind::Fail:
+            break;
     }
-    if (info.isFile() && info.isExecutable()) {
-        return StartDetached(info.absoluteFilePath(), arguments, dir);
-    }
-    return StartDetached(QStringLiteral("xdg-open"), {info.absoluteFilePath()}, dir);
+    return false;
 }

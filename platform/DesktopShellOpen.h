@@ -6,9 +6,8 @@
 #include "ShellOpen.h"
 
 // Opens a path the way a Linux desktop does:
-// - an executable file is started detached, without a shell, its argument string split
-//   the way a Windows command line groups it (blanks separate, double quotes group, a
-//   doubled quote inside quotes is a literal quote; no variables, no globbing);
+// - a program (ELF or #! script with the execute bit) is started detached, without a
+//   shell, its argument string split by the Windows command-line rule (CommandLine.h);
 // - a .desktop entry is started as its Exec line says;
 // - anything else, and URLs, go to the desktop's default application (xdg-open).
 // A path that does not exist starts nothing and returns false at once.
@@ -23,8 +22,7 @@ public:
 
     // Where a bare program name ("firefox") is looked up: $PATH, as the shell would.
     static QString ResolveProgram(const QString& file);
-    // Blanks separate, double quotes group (an empty pair is an empty argument), two
-    // quotes inside quotes are a literal quote; nothing else is special.
+    // The Windows command-line rule of QuoteStyle::Windows; nothing is expanded.
     static QStringList SplitArguments(const QString& parameters);
 
 private:
