@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 
 #include "CommandLine.h"
+#include "LaunchFailure.h"
 #include "LaunchTarget.h"
 
 namespace {
@@ -25,35 +26,54 @@ QStringList DesktopShellOpen::SplitArguments(const QString& parameters) {
     return SplitCommandLine(parameters, QuoteStyle::Windows);
 }
 
-bool DesktopShellOpen::StartDetached(const QString& program, const QStringList& arguments,
-                                     const QString& directory) {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    if (!directory.isEmpty())
-        process.setWorkingDirectory(directory);
+void DesktopShellOpen::BeginGroup(int nGroup, std::string_view groupName) {
+    m_strGroup = LaunchGroupLabel(nGroup, FromUtf8(groupName));
+}
+
+QProcessEnvironment DesktopShellOpen::LaunchEnvironment() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("velkor-%1-%2_TIME0")
                                                          .arg(QCoreApplication::applicationPid())
                                                          .arg(++m_launchCount));
     // A token meant for Velkor's own window would hand the focus to the started program.
     env.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
-    process.setProcessEnvironment(env);
+    return env;
+}
+
+bool DesktopShellOpen::StartDetached(const QString& program, const QStringList& arguments,
+                                     const QString& directory, QString* reason) {
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!directory.isEmpty())
+        process.setWorkingDirectory(directory);
+    process.setProcessEnvironment(LaunchEnvironment());
     process.setStandardInputFile(QProcess::nullDevice());
-    return process.startDetached();
+    if (process.startDetached())
+        return true;
+    *reason = process.errorString();
+    return false;
 }
 
 bool DesktopShellOpen::Open(std::string_view file, std::string_view parameters,
                             std::string_view directory, int /*nShowCmd*/) {
+    const QString path = FromUtf8(file);
     const LaunchTarget target =
-        LaunchTarget::Resolve(FromUtf8(file), FromUtf8(parameters), FromUtf8(directory));
+        LaunchTarget::Resolve(path, FromUtf8(parameters), FromUtf8(directory));
+    QString reason = target.reason;
+    bool started = false;
     switch (target.kind) {
         case LaunchTarget::Kind::Start:
-            return StartDetached(target.program, target.arguments, target.directory);
+            started = StartDetached(target.program, target.arguments, target.directory, &reason);
+            break;
         case LaunchTarget::Kind::Open:
-            return StartDetached(QStringLiteral("xdg-open"), {target.target}, target.directory);
+            started = m_opener.Open(target.target, target.directory,
+                                    LaunchEnvironment().toStringList(), m_strGroup, path, &reason);
+            break;
         case LaunchTarget::Kind::Fail:
             break;
     }
-    return false;
+    if (!started)
+        ReportLaunchFailure(m_strGroup, path, reason);
+    return started;
 }
