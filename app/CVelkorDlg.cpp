@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTimerEvent>
 
+#include "AutostartEntry.h"
 #include "CAboutDlg.h"
 #include "ColorRef.h"
 #include "DesktopShellOpen.h"
@@ -281,11 +282,19 @@ void CVelkorDlg::CreateWindowMenu() {
         }
         QAction* action = m_pWindowMenu->addAction(item.strText);
         action->setData(item.nCommand);
-        if (item.nCommand == kCmdStartIconized || item.nCommand == kCmdPlaySound)
+        if (item.nCommand == kCmdStartIconized || item.nCommand == kCmdPlaySound ||
+            item.nCommand == kCmdStartAtLogin)
             action->setCheckable(true);
         const unsigned id = item.nCommand;
         connect(action, &QAction::triggered, this, [this, id] { OnSysCommand(id); });
     }
+    // The autostart entry may be made or removed by hand while Velkor runs: its check
+    // mark is read from the file each time the menu opens.
+    const auto checkLogin = [this] {
+        CheckWindowMenuItem(kCmdStartAtLogin, AutostartEntry().IsEnabled());
+    };
+    checkLogin();
+    connect(m_pWindowMenu, &QMenu::aboutToShow, this, checkLogin);
 }
 
 void CVelkorDlg::CheckWindowMenuItem(unsigned nID, bool bChecked) {
@@ -317,6 +326,15 @@ void CVelkorDlg::OnSysCommand(unsigned nID) {
         case kCmdPlaySound:
             toggle(m_groups.m_bPlaySound);
             break;
+        case kCmdStartAtLogin: {
+            // Its state is the entry file, never a key of the settings file.
+            const AutostartEntry entry;
+            QString error;
+            if (!entry.SetEnabled(!entry.IsEnabled(), &error))
+                qWarning("velkor: cannot change start at login: %s", qUtf8Printable(error));
+            CheckWindowMenuItem(nID, entry.IsEnabled());
+            break;
+        }
         default:
             break;
     }

@@ -20,8 +20,7 @@ MenuResource LoadVelkorMenu(unsigned id) {
                                    {kCmdAbout, QStringLiteral("Info &about...")},
                                    {kCmdStartIconized, QStringLiteral("Start &Iconized")},
                                    {kCmdPlaySound, QStringLiteral("Play &Sound")},
-                                   // "Start at &Login" follows here once the autostart entry
-                                   // exists.
+                                   {kCmdStartAtLogin, QStringLiteral("Start at &Login")},
                                }});
     }
     return menu;

@@ -22,6 +22,7 @@ inline constexpr unsigned kCmdSysClose = 61536;     // SC_CLOSE
 inline constexpr unsigned kCmdAbout = 301;
 inline constexpr unsigned kCmdStartIconized = 302;
 inline constexpr unsigned kCmdPlaySound = 303;
+inline constexpr unsigned kCmdStartAtLogin = 304;  // our own: the XDG autostart entry
 
 struct MenuResource {
     struct Item {

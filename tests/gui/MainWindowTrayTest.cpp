@@ -191,7 +191,7 @@ void MainWindowTrayTest::windowMenuOpensFromMouseAndKeys() {
     for (QAction* action : dlg.WindowMenu().actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(texts, (QStringList{"Minimize", "Close", "-", "Info &about...", "Start &Iconized",
-                                 "Play &Sound"}));
+                                 "Play &Sound", "Start at &Login"}));
 }
 
 void MainWindowTrayTest::windowMenuChecksTheLoadedOptions_data() {
