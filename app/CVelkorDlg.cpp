@@ -18,6 +18,7 @@
 #include "GroupStart.h"
 #include "MenuResource.h"
 #include "MulDiv.h"
+#include "PopupMenu.h"
 #include "ResourceMap.h"
 #include "Settings.h"
 #include "SystemClock.h"
@@ -219,8 +220,6 @@ void CVelkorDlg::StartIconizedStep() {
 void CVelkorDlg::HideToTray() {
     if (m_trayIcon.IsActive()) {
         hide();
-        // A window hidden while minimised would come back minimised.
-        setWindowState(windowState() & ~Qt::WindowMinimized);
         m_trayIcon.ShowIcon();
     } else if (!isMinimized()) {
         // Without a notification area a hidden window could never be brought back.
@@ -273,21 +272,14 @@ void CVelkorDlg::OnAbout() {
 void CVelkorDlg::CreateWindowMenu() {
     // Window managers keep the title bar menu and Alt+Space to themselves, so the window
     // carries its own menu, opened from anywhere on it.
-    m_pWindowMenu = new QMenu(this);
-    const MenuResource resource = LoadVelkorMenu(kWindowMenuId);
-    for (const MenuResource::Item& item : resource.popups.front().items) {
-        if (item.isSeparator()) {
-            m_pWindowMenu->addSeparator();
-            continue;
-        }
-        QAction* action = m_pWindowMenu->addAction(item.strText);
-        action->setData(item.nCommand);
-        if (item.nCommand == kCmdStartIconized || item.nCommand == kCmdPlaySound ||
-            item.nCommand == kCmdStartAtLogin)
+    m_pWindowMenu = BuildPopupMenu(LoadVelkorMenu(kWindowMenuId).popups.front(), this);
+    for (QAction* action : m_pWindowMenu->actions()) {
+        const unsigned id = MenuCommand(action);
+        if (id == kCmdStartIconized || id == kCmdPlaySound || id == kCmdStartAtLogin)
             action->setCheckable(true);
-        const unsigned id = item.nCommand;
-        connect(action, &QAction::triggered, this, [this, id] { OnSysCommand(id); });
     }
+    connect(m_pWindowMenu, &QMenu::triggered, this,
+            [this](QAction* action) { OnSysCommand(MenuCommand(action)); });
     // The autostart entry may be made or removed by hand while Velkor runs: its check
     // mark is read from the file each time the menu opens.
     const auto checkLogin = [this] {
@@ -299,7 +291,7 @@ void CVelkorDlg::CreateWindowMenu() {
 
 void CVelkorDlg::CheckWindowMenuItem(unsigned nID, bool bChecked) {
     for (QAction* action : m_pWindowMenu->actions()) {
-        if (action->data().toUInt() == nID)
+        if (MenuCommand(action) == nID)
             action->setChecked(bChecked);
     }
 }
@@ -360,6 +352,7 @@ void CVelkorDlg::timerEvent(QTimerEvent* event) {
 
 void CVelkorDlg::ShowFromTray() {
     m_trayIcon.HideIcon();
+    // A window hidden while minimised would come back minimised.
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();

@@ -7,7 +7,7 @@
 
 #include "DesktopNotificationArea.h"
 #include "IniDocument.h"
-#include "MenuResource.h"
+#include "PopupMenu.h"
 #include "ResourceMap.h"
 
 namespace {
@@ -16,8 +16,6 @@ NotificationArea*& TestAreaSlot() {
     static NotificationArea* area = nullptr;
     return area;
 }
-
-constexpr char kCommandProperty[] = "command";
 
 }  // namespace
 
@@ -121,17 +119,9 @@ QMenu* CSystemTray::TrayMenu() {
     const MenuResource resource = LoadVelkorMenu(m_nIconId);
     if (resource.isNull())
         return nullptr;
-    m_pMenu = std::make_unique<QMenu>();
-    for (const MenuResource::Item& item : resource.popups.front().items) {
-        if (item.isSeparator()) {
-            m_pMenu->addSeparator();
-            continue;
-        }
-        QAction* action = m_pMenu->addAction(item.strText);
-        action->setProperty(kCommandProperty, item.nCommand);
-    }
+    m_pMenu.reset(BuildPopupMenu(resource.popups.front()));
     connect(m_pMenu.get(), &QMenu::triggered, this,
-            [this](QAction* action) { emit Command(action->property(kCommandProperty).toUInt()); });
+            [this](QAction* action) { emit Command(MenuCommand(action)); });
     if (!m_pMenu->actions().isEmpty())
         m_pMenu->setDefaultAction(m_pMenu->actions().front());
     return m_pMenu.get();
@@ -155,7 +145,7 @@ qintptr CSystemTray::OnTrayIconMessage(quintptr wParam, qintptr lParam) {
         QMenu* menu = TrayMenu();
         if (menu == nullptr || menu->actions().isEmpty())
             return 0;
-        emit Command(menu->actions().front()->property(kCommandProperty).toUInt());
+        emit Command(MenuCommand(menu->actions().front()));
         return 1;
     }
     return 1;

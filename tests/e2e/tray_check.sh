@@ -35,7 +35,8 @@ popup_menu() {
 has_popup() { [ -n "$(popup_menu)" ]; }
 minimise_to_tray() {
     xdotool windowminimize "$main"
-    xsession_wait_for 20 window_hidden || fail "the window stayed on screen after minimising $1"
+    xsession_wait_for 20 window_hidden ||
+        fail "the window stayed on screen after minimising $1: $(xprop -id "$main" WM_STATE _NET_WM_STATE)"
     xsession_wait_for 20 has_tray_icon || fail "no tray icon after minimising $1"
 }
 

@@ -104,10 +104,12 @@ void MainWindowTrayTest::everyMinimiseGoesToTheTrayAndSaves() {
     QTRY_VERIFY(!dlg.isVisible());
     QVERIFY(m_area.iconIn);
     QCOMPARE(m_area.tip, QStringLiteral("Program Velkor"));
-    QVERIFY2(!dlg.isMinimized(), "shown again it would come back minimised");
     QFile file(SettingsPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("\nHour5=17\n"));
+    m_area.Click(QSystemTrayIcon::Trigger);
+    QVERIFY(dlg.isVisible());
+    QVERIFY2(!dlg.isMinimized(), "the window came back minimised");
 }
 
 void MainWindowTrayTest::leftClickOnTheTrayShowsTheWindow() {
