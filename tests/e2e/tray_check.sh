@@ -33,6 +33,7 @@ popup_menu() {
     visible_windows | grep -vx -e "$main" -e "$icon" || true
 }
 has_popup() { [ -n "$(popup_menu)" ]; }
+no_popup() { [ -z "$(popup_menu)" ]; }
 minimise_to_tray() {
     xdotool windowminimize "$main"
     xsession_wait_for 20 window_hidden ||
@@ -55,6 +56,20 @@ xdotool mousemove --window "$icon" 8 8 click 1
 xsession_wait_for 20 window_shown || fail "a left click on the icon did not bring the window back"
 xsession_wait_for 20 no_tray_icon || fail "the icon stayed after the window came back"
 xwininfo -id "$main" -wm | grep -q "Normal" || fail "the window came back minimised"
+
+# The window menu, from the mouse and both keys.
+icon=""
+for way in "click 3" "key Menu" "key shift+F10"; do
+    if [ "$way" = "click 3" ]; then
+        xdotool mousemove --window "$main" 5 5 click 3
+    else
+        xdotool windowactivate --sync "$main" 2>/dev/null || true
+        xdotool key --window "$main" "${way#key }"
+    fi
+    xsession_wait_for 20 has_popup || fail "$way on the window opened no window menu"
+    xdotool key Escape
+    xsession_wait_for 20 no_popup || fail "Escape did not close the window menu"
+done
 
 minimise_to_tray "again"
 rm -f "$settings"
