@@ -38,7 +38,7 @@ QStringList DesktopShellOpen::SplitArguments(const QString& parameters) {
 }
 
 bool DesktopShellOpen::StartDetached(const QString& program, const QStringList& arguments,
-                                     const QString& directory) {
+                                     const QString& directory, qint64* pid) {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -48,13 +48,26 @@ bool DesktopShellOpen::StartDetached(const QString& program, const QStringList& 
     env.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("velkor-%1-%2_TIME0")
                                                          .arg(QCoreApplication::applicationPid())
                                                          .arg(++m_launchCount));
+    // A token meant for Velkor's own window would let the started program take the focus.
+    env.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
     process.setProcessEnvironment(env);
     process.setStandardInputFile(QProcess::nullDevice());
-    return process.startDetached();
+    return process.startDetached(pid);
+}
+
+bool DesktopShellOpen::StartProgram(const QString& program, const QStringList& arguments,
+                                    const QString& directory) {
+    qint64 pid = 0;
+    if (!StartDetached(program, arguments, directory, &pid))
+        return false;
+    if (m_nShowCmd == SW_SHOWMINNOACTIVE)
+        m_minimizeWatch.Watch(pid);
+    return true;
 }
 
 bool DesktopShellOpen::Open(std::string_view file, std::string_view parameters,
-                            std::string_view directory, int /*nShowCmd*/) {
+                            std::string_view directory, int nShowCmd) {
+    m_nShowCmd = nShowCmd;
     const QString target = FromUtf8(file);
     const QString dir = FromUtf8(directory);
     if (target.isEmpty())
@@ -75,10 +88,10 @@ bool DesktopShellOpen::Open(std::string_view file, std::string_view parameters,
         if (command.isEmpty())
             return false;
         const QString program = ResolveProgram(command.takeFirst());
-        return StartDetached(program, command, entry.m_strPath.isEmpty() ? dir : entry.m_strPath);
+        return StartProgram(program, command, entry.m_strPath.isEmpty() ? dir : entry.m_strPath);
     }
     if (info.isFile() && info.isExecutable()) {
-        return StartDetached(info.absoluteFilePath(), arguments, dir);
+        return StartProgram(info.absoluteFilePath(), arguments, dir);
     }
     return StartDetached(QStringLiteral("xdg-open"), {info.absoluteFilePath()}, dir);
 }

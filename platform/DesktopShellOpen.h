@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "ShellOpen.h"
+#include "X11MinimizeWatch.h"
 
 // Opens a path the way a Linux desktop does:
 // - an executable file is started detached, without a shell, its argument string split
@@ -15,7 +16,10 @@
 //
 // Linux has no general way to ask another program to start minimised. Both show commands
 // ask for "no focus" through the startup-notification id (a launch time of 0, which tells
-// toolkits that honour it not to take the focus); nothing more can be passed on.
+// toolkits that honour it not to take the focus), and an activation token of our own is not
+// passed on. For the minimised one, on X11, the windows a directly started program maps in
+// its first seconds are iconified as they appear (X11MinimizeWatch); an opener's program
+// is not followed.
 class DesktopShellOpen final : public ShellOpen {
 public:
     bool Open(std::string_view file, std::string_view parameters, std::string_view directory,
@@ -29,7 +33,12 @@ public:
 
 private:
     bool StartDetached(const QString& program, const QStringList& arguments,
-                       const QString& directory);
+                       const QString& directory, qint64* pid = nullptr);
+    // A program started itself, not through an opener: its windows can be followed.
+    bool StartProgram(const QString& program, const QStringList& arguments,
+                      const QString& directory);
 
     unsigned m_launchCount = 0;
+    int m_nShowCmd = SW_SHOWNOACTIVATE;
+    X11MinimizeWatch m_minimizeWatch;
 };

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# A group with "Launch minimized" starts xclock and xterm iconic while Velkor's window keeps
+# the focus; a group without it starts them shown.
+set -euo pipefail
+source "$VELKOR_E2E_LIB"
+xsession_start
+
+xclock=$(command -v xclock) xterm=$(command -v xterm)
+cat >"$XDG_CONFIG_HOME/Velkor.ini" <<INI
+[Velkor]
+Path1=$xclock
+Arguments1=-title mini-clock
+Path2=$xterm
+Arguments2=-title mini-term
+ShowMini1=1
+Path6=$xclock
+Arguments6=-title plain-clock
+Path7=$xterm
+Arguments7=-title plain-term
+ShowMini2=0
+INI
+
+started=()
+cleanup() {
+    # The started programs are no children of ours: end them by the pid their windows give.
+    local pid
+    for pid in "${started[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    xsession_stop
+}
+trap cleanup EXIT
+
+fail() {
+    echo "$*" >&2
+    exit 1
+}
+
+xsession_spawn "$VELKOR"
+velkor_pid=${XSESSION_PIDS%% *}
+xsession_wait_for 30 xdotool search --limit 1 --pid "$velkor_pid" --onlyvisible --name "Program Velkor" ||
+    fail "Velkor's window did not appear"
+velkor_win=$(xdotool search --limit 1 --pid "$velkor_pid" --onlyvisible --name "Program Velkor")
+
+# Clicks the start button of a row (0-based), found from the window's size and the layout of
+# the main window: the start buttons fill the right fifth, rows are a fifth of the height.
+press_start() {
+    local row=$1 width height
+    eval "$(xdotool getwindowgeometry --shell "$velkor_win")"
+    width=$WIDTH height=$HEIGHT
+    xdotool mousemove --window "$velkor_win" $((width * 160 / 178)) \
+        $((height * (12 + row * 51 / 2) / 126)) click 1
+}
+
+window_of() {
+    xdotool search --limit 1 --name "^$1\$"
+}
+
+wm_state() {
+    xprop -id "$1" WM_STATE | sed -n 's/.*window state: //p'
+}
+
+active_window() {
+    printf '%d\n' "$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*window id # //p')"
+}
+
+remember_pid() {
+    local pid
+    pid=$(xprop -id "$1" _NET_WM_PID | sed -n 's/.* = //p')
+    [ -n "$pid" ] && started+=("$pid")
+}
+
+# Velkor is the active window before any start.
+xdotool windowactivate --sync "$velkor_win" 2>/dev/null || true
+xsession_wait_for 10 test "$(active_window)" = "$velkor_win" || fail "Velkor's window never became active"
+
+press_start 0
+for title in mini-clock mini-term; do
+    xsession_wait_for 20 window_of "$title" || fail "$title did not start"
+    win=$(window_of "$title")
+    remember_pid "$win"
+    xsession_wait_for 10 sh -c "xprop -id $win WM_STATE | grep -q 'window state: Iconic'" ||
+        fail "$title is $(wm_state "$win"), not Iconic"
+done
+# Give the window manager time to settle the focus before looking at it.
+sleep 1
+[ "$(active_window)" = "$velkor_win" ] || fail "the active window is $(active_window), not Velkor's $velkor_win"
+for title in mini-clock mini-term; do
+    [ "$(wm_state "$(window_of "$title")")" = Iconic ] || fail "$title did not stay iconic"
+done
+
+press_start 1
+for title in plain-clock plain-term; do
+    xsession_wait_for 20 window_of "$title" || fail "$title did not start"
+    win=$(window_of "$title")
+    remember_pid "$win"
+    xsession_wait_for 10 sh -c "xprop -id $win WM_STATE | grep -q 'window state: Normal'" ||
+        fail "$title is $(wm_state "$win"), not Normal"
+done
+# Past the watch of the minimised group, nothing iconifies the shown ones.
+sleep 2
+for title in plain-clock plain-term; do
+    [ "$(wm_state "$(window_of "$title")")" = Normal ] || fail "$title did not stay shown"
+done
+echo "ok"
