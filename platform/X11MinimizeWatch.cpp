@@ -130,8 +130,18 @@ void X11MinimizeWatch::Track(std::uint32_t window, std::uint32_t parent) {
     // structure events still reach us there.
     SetEventMask(m_connection, window,
                  XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
-    xcb_flush(m_connection);
-    m_tracked.push_back({window, root->window, false});
+    // The program may have mapped it already, before the line above reached the server.
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
+    if (attributes == nullptr)
+        return;  // gone already
+    const bool mapped = attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(attributes);
+    m_tracked.push_back({window, root->window, mapped});
+    if (mapped)
+        IconifyIfStarted(m_tracked.back());
+    else
+        xcb_flush(m_connection);
 }
 
 void X11MinimizeWatch::Forget(std::uint32_t window) {

@@ -6,12 +6,17 @@ source "$VELKOR_E2E_LIB"
 xsession_start
 
 xclock=$(command -v xclock) xterm=$(command -v xterm)
+# A window of a process the started program starts in turn counts as the program's.
+launcher="$XSESSION_DIR/clock-launcher"
+printf '#!/bin/sh\n"%s" -title child-clock &\nwait\n' "$xclock" >"$launcher"
+chmod +x "$launcher"
 cat >"$XDG_CONFIG_HOME/Velkor.ini" <<INI
 [Velkor]
 Path1=$xclock
 Arguments1=-title mini-clock
 Path2=$xterm
 Arguments2=-title mini-term
+Path3=$launcher
 ShowMini1=1
 Path6=$xclock
 Arguments6=-title plain-clock
@@ -75,7 +80,7 @@ xdotool windowactivate --sync "$velkor_win" 2>/dev/null || true
 xsession_wait_for 10 test "$(active_window)" = "$velkor_win" || fail "Velkor's window never became active"
 
 press_start 0
-for title in mini-clock mini-term; do
+for title in mini-clock mini-term child-clock; do
     xsession_wait_for 20 window_of "$title" || fail "$title did not start"
     win=$(window_of "$title")
     remember_pid "$win"
@@ -85,7 +90,7 @@ done
 # Give the window manager time to settle the focus before looking at it.
 sleep 1
 [ "$(active_window)" = "$velkor_win" ] || fail "the active window is $(active_window), not Velkor's $velkor_win"
-for title in mini-clock mini-term; do
+for title in mini-clock mini-term child-clock; do
     [ "$(wm_state "$(window_of "$title")")" = Iconic ] || fail "$title did not stay iconic"
 done
 
