@@ -19,19 +19,7 @@ export VELKOR_RECORD_FILE="$XSESSION_DIR/records" VELKOR_RECORD_FDS=1 VELKOR_REC
 } >"$XDG_CONFIG_HOME/Velkor.ini"
 
 recorders=()
-cleanup() {
-    local pid
-    for pid in "${recorders[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    xsession_stop
-}
-trap cleanup EXIT
-
-fail() {
-    echo "$*" >&2
-    exit 1
-}
+fail() { xsession_fail "$@"; }
 
 # Velkor gets only 0-2 from us, so whatever else a recorder holds came from Velkor.
 start_clean() {
@@ -51,11 +39,12 @@ velkor_win=$(xdotool search --limit 1 --pid "$velkor_pid" --onlyvisible --name "
 eval "$(xdotool getwindowgeometry --shell "$velkor_win")"
 xdotool mousemove --window "$velkor_win" $((WIDTH * 160 / 178)) $((HEIGHT * 12 / 126)) click 1
 
-records() { [ -f "$VELKOR_RECORD_FILE" ] && wc -l <"$VELKOR_RECORD_FILE" || echo 0; }
+records() { cat "$VELKOR_RECORD_FILE" 2>/dev/null | wc -l; }
 xsession_wait_for 20 sh -c "[ \$(wc -l <'$VELKOR_RECORD_FILE') -ge 5 ]" ||
     fail "only $(records) of 5 programs started"
 while read -r pid _; do
     recorders+=("$pid")
+    xsession_adopt "$pid"
 done <"$VELKOR_RECORD_FILE"
 [ "${#recorders[@]}" -eq 5 ] || fail "expected 5 starts, got ${#recorders[@]}"
 

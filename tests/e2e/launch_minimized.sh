@@ -25,21 +25,7 @@ Arguments7=-title plain-term
 ShowMini2=0
 INI
 
-started=()
-cleanup() {
-    # The started programs are no children of ours: end them by the pid their windows give.
-    local pid
-    for pid in "${started[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    xsession_stop
-}
-trap cleanup EXIT
-
-fail() {
-    echo "$*" >&2
-    exit 1
-}
+fail() { xsession_fail "$@"; }
 
 xsession_spawn "$VELKOR"
 velkor_pid=${XSESSION_PIDS%% *}
@@ -69,10 +55,18 @@ active_window() {
     printf '%d\n' "$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*window id # //p')"
 }
 
-remember_pid() {
-    local pid
-    pid=$(xprop -id "$1" _NET_WM_PID | sed -n 's/.* = //p')
-    [ -n "$pid" ] && started+=("$pid")
+# Waits for each titled window to appear and reach the WM_STATE given; the programs are no
+# children of ours, so they are ended at the end by the pid their windows give.
+expect_windows() {
+    local state=$1 title win
+    shift
+    for title in "$@"; do
+        xsession_wait_for 20 window_of "$title" || fail "$title did not start"
+        win=$(window_of "$title")
+        xsession_adopt "$(xprop -id "$win" _NET_WM_PID | sed -n 's/.* = //p')"
+        xsession_wait_for 10 sh -c "xprop -id $win WM_STATE | grep -q 'window state: $state'" ||
+            fail "$title is $(wm_state "$win"), not $state"
+    done
 }
 
 # Velkor is the active window before any start.
@@ -80,13 +74,7 @@ xdotool windowactivate --sync "$velkor_win" 2>/dev/null || true
 xsession_wait_for 10 test "$(active_window)" = "$velkor_win" || fail "Velkor's window never became active"
 
 press_start 0
-for title in mini-clock mini-term child-clock; do
-    xsession_wait_for 20 window_of "$title" || fail "$title did not start"
-    win=$(window_of "$title")
-    remember_pid "$win"
-    xsession_wait_for 10 sh -c "xprop -id $win WM_STATE | grep -q 'window state: Iconic'" ||
-        fail "$title is $(wm_state "$win"), not Iconic"
-done
+expect_windows Iconic mini-clock mini-term child-clock
 # Give the window manager time to settle the focus before looking at it.
 sleep 1
 [ "$(active_window)" = "$velkor_win" ] || fail "the active window is $(active_window), not Velkor's $velkor_win"
@@ -95,13 +83,7 @@ for title in mini-clock mini-term child-clock; do
 done
 
 press_start 1
-for title in plain-clock plain-term; do
-    xsession_wait_for 20 window_of "$title" || fail "$title did not start"
-    win=$(window_of "$title")
-    remember_pid "$win"
-    xsession_wait_for 10 sh -c "xprop -id $win WM_STATE | grep -q 'window state: Normal'" ||
-        fail "$title is $(wm_state "$win"), not Normal"
-done
+expect_windows Normal plain-clock plain-term
 # Past the watch of the minimised group, nothing iconifies the shown ones.
 sleep 2
 for title in plain-clock plain-term; do
