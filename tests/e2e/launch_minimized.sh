@@ -55,6 +55,10 @@ active_window() {
     printf '%d\n' "$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*window id # //p')"
 }
 
+velkor_is_active() {
+    [ "$(active_window)" = "$velkor_win" ]
+}
+
 # Waits for each titled window to appear and reach the WM_STATE given; the programs are no
 # children of ours, so they are ended at the end by the pid their windows give.
 expect_windows() {
@@ -71,20 +75,20 @@ expect_windows() {
 
 # Velkor is the active window before any start.
 xdotool windowactivate --sync "$velkor_win" 2>/dev/null || true
-xsession_wait_for 10 test "$(active_window)" = "$velkor_win" || fail "Velkor's window never became active"
+xsession_wait_for 10 velkor_is_active || fail "Velkor's window never became active"
 
 press_start 0
 expect_windows Iconic mini-clock mini-term child-clock
-# Give the window manager time to settle the focus before looking at it.
-sleep 1
-[ "$(active_window)" = "$velkor_win" ] || fail "the active window is $(active_window), not Velkor's $velkor_win"
+# The window manager settles the focus once the windows are iconic.
+xsession_wait_for 5 velkor_is_active ||
+    fail "the active window is $(active_window), not Velkor's $velkor_win"
 for title in mini-clock mini-term child-clock; do
     [ "$(wm_state "$(window_of "$title")")" = Iconic ] || fail "$title did not stay iconic"
 done
 
 press_start 1
 expect_windows Normal plain-clock plain-term
-# Past the watch of the minimised group, nothing iconifies the shown ones.
+# The minimised group's watch may still run: it must leave other programs' windows alone.
 sleep 2
 for title in plain-clock plain-term; do
     [ "$(wm_state "$(window_of "$title")")" = Normal ] || fail "$title did not stay shown"
