@@ -225,5 +225,34 @@ bool X11MinimizeWatch::nativeEventFilter(const QByteArray& eventType, void* mess
         default:
             break;
     }
-    return false;  // Qt still sees every event
+    return OnlyOurs(event);
+}
+
+bool X11MinimizeWatch::OnlyOurs(const void* message) const {
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7f) {
+        case XCB_CREATE_NOTIFY:
+        case XCB_DESTROY_NOTIFY:
+        case XCB_UNMAP_NOTIFY:
+        case XCB_MAP_NOTIFY:
+        case XCB_REPARENT_NOTIFY:
+        case XCB_CONFIGURE_NOTIFY:
+        case XCB_GRAVITY_NOTIFY:
+        case XCB_CIRCULATE_NOTIFY:
+            break;
+        default:
+            return false;
+    }
+    // All of these say where they were selected (parent or event) and then the window. A
+    // child's event on a root only came through our selection, and Qt would take a child's
+    // configure event there for a change of the screens and query them all again.
+    std::uint32_t selectedOn = 0;
+    std::uint32_t window = 0;
+    std::memcpy(&selectedOn, reinterpret_cast<const char*>(event) + 4, sizeof selectedOn);
+    std::memcpy(&window, reinterpret_cast<const char*>(event) + 8, sizeof window);
+    return window != selectedOn &&
+           std::any_of(m_roots.begin(), m_roots.end(), [selectedOn](const Root& root) {
+               return root.window == selectedOn &&
+                      (root.oldMask & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) == 0;
+           });
 }

@@ -54,6 +54,8 @@ private:
     void IconifyIfStarted(const Tracked& tracked);
     bool IsOwnWindow(std::uint32_t window) const;
     qint64 WindowPid(std::uint32_t window) const;
+    // Whether Qt would not have had `event` without our selection, so must not see it.
+    bool OnlyOurs(const void* event) const;
 
     std::chrono::milliseconds m_period;
     xcb_connection_t* m_connection = nullptr;
