@@ -52,6 +52,8 @@ bool DesktopShellOpen::StartDetached(const QString& program, const QStringList& 
     env.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
     process.setProcessEnvironment(env);
     process.setStandardInputFile(QProcess::nullDevice());
+    // Qt forks twice and starts a new session, so the program is no child of ours and our
+    // terminal's hang-up never reaches it; all our own descriptors are close-on-exec.
     return process.startDetached(pid);
 }
 
