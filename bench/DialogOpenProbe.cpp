@@ -57,6 +57,16 @@ std::unique_ptr<QDialog> BareDialog(int buttons, QSize size) {
     return dlg;
 }
 
+// The offscreen platform warns on every tool window it shows; writing that out would be
+// timed as part of the dialog's open.
+void DropOffscreenNotes(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    if (type == QtFatalMsg)
+        std::abort();
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -71,6 +81,7 @@ struct Case {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qInstallMessageHandler(DropOffscreenNotes);
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
 
