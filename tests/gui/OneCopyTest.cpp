@@ -26,9 +26,10 @@ private slots:
     void killedCopyDoesNotBlock();
     void simultaneousStartsLeaveOne();
     void otherSettingsFileIsAnotherCopy();
+    void silentHolderIsReportedNotJoined();
 
 private:
-    QProcess* Start();
+    QProcess* Start(QProcess::ProcessChannelMode mode = QProcess::ForwardedErrorChannel);
     QString SettingsFile() const { return QString::fromStdString(SettingsFilePath().string()); }
     // Waits until the copy started last listens for later starts.
     bool WaitUntilListening();
@@ -65,10 +66,10 @@ void OneCopyTest::cleanup() {
     m_dir.reset();
 }
 
-QProcess* OneCopyTest::Start() {
+QProcess* OneCopyTest::Start(QProcess::ProcessChannelMode mode) {
     auto child = std::make_unique<QProcess>();
     child->setProgram(QStringLiteral(VELKOR_BINARY));
-    child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child->setProcessChannelMode(mode);
     child->start();
     m_children.push_back(std::move(child));
     return m_children.back().get();
@@ -170,6 +171,19 @@ void OneCopyTest::otherSettingsFileIsAnotherCopy() {
     QProcess* other = Start();
     QVERIFY(WaitUntilListening());
     QCOMPARE(other->state(), QProcess::Running);
+}
+
+void OneCopyTest::silentHolderIsReportedNotJoined() {
+    // A live process holds the lock and never answers: the start must neither run as a
+    // second copy nor claim to have handed over.
+    QLockFile held(SingleInstance::LockPath(SettingsFile()));
+    QVERIFY(held.tryLock(0));
+    QProcess* start = Start(QProcess::SeparateChannels);
+    QVERIFY(start->waitForFinished(30000));
+    QCOMPARE(start->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(start->exitCode(), 1);
+    QVERIFY(start->readAllStandardError().contains("does not answer"));
+    QVERIFY(!QFileInfo::exists(SettingsFile()));
 }
 
 QTEST_MAIN(OneCopyTest)
