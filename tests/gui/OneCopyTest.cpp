@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CVelkorDlg.h"
+#include "MenuResource.h"
 #include "Settings.h"
 #include "SingleInstance.h"
 
@@ -107,13 +108,17 @@ void OneCopyTest::secondStartShowsTheFirstWindow() {
     CVelkorDlg dlg;
     SingleInstance first(SettingsFile());
     QCOMPARE(first.ClaimOrHandOver(), SingleInstance::Claim::First);
-    connect(&first, &SingleInstance::ShowRequested, &dlg, &CVelkorDlg::ShowFromTray);
+    connect(&first, &SingleInstance::ShowRequested, &dlg, [&dlg] { dlg.OnCommand(kCmdTrayShow); });
     dlg.show();
     if (minimised)
         dlg.showMinimized();
     else
         dlg.hide();
     QSignalSpy shown(&first, &SingleInstance::ShowRequested);
+    // Hiding or minimising saves this copy's settings (a minimise a moment later); a second
+    // copy must write none.
+    QCoreApplication::processEvents();
+    QFile::remove(SettingsFile());
 
     QProcess* second = Start();
     QVERIFY(QTest::qWaitFor([&] { return second->state() == QProcess::NotRunning; }, 10000));
