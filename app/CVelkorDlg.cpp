@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
@@ -189,6 +190,19 @@ void CVelkorDlg::UpdateTimeButton(int nGroup, bool bRefreshOnly) {
     button.SetNormalTextColor(on ? kAlarmOnText : kAlarmOffText, 1);
     button.SetHoverTextColor(on ? kAlarmOnHoverText : kAlarmOffHoverText, 1);
     button.setText(TimeCaption(m_groups.m_nHour[nGroup], m_groups.m_nMinute[nGroup]));
+}
+
+int CVelkorDlg::DoModal() {
+    // QDialog::exec() would end its run the moment the window hides to the tray.
+    QEventLoop loop;
+    int result = QDialog::Rejected;
+    connect(this, &QDialog::finished, &loop, [&](int nResult) {
+        result = nResult;
+        loop.quit();
+    });
+    show();
+    loop.exec(QEventLoop::DialogExec);
+    return result;
 }
 
 void CVelkorDlg::StartIconizedStep() {
