@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CVelkorDlg.h"
+#include "MenuResource.h"
 #include "SessionGuard.h"
 #include "Settings.h"
 #include "SingleInstance.h"
@@ -24,7 +25,9 @@ bool CVelkorApp::InitInstance() {
 
     CVelkorDlg dlg;
     SessionGuard guard(dlg);  // a log-out or a kill must not lose changes held in memory
-    QObject::connect(&oneCopy, &SingleInstance::ShowRequested, &dlg, &CVelkorDlg::ShowFromTray);
+    // A later start asks for the window: shown as the tray's "&Show Program Velkor" shows it.
+    QObject::connect(&oneCopy, &SingleInstance::ShowRequested, &dlg,
+                     [&dlg] { dlg.OnCommand(kCmdTrayShow); });
     dlg.DoModal();
     return false;
 }

@@ -248,7 +248,12 @@ void CVelkorDlg::OnMinimized() {
 void CVelkorDlg::OnCommand(unsigned nCommand) {
     switch (nCommand) {
         case kCmdTrayShow:
-            ShowFromTray();
+            m_trayIcon.HideIcon();
+            // A window hidden while minimised would come back minimised.
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+            raise();
+            activateWindow();
             break;
         case kCmdTrayAbout:
             OnAbout();
@@ -348,15 +353,6 @@ void CVelkorDlg::timerEvent(QTimerEvent* event) {
         return;
     }
     QDialog::timerEvent(event);
-}
-
-void CVelkorDlg::ShowFromTray() {
-    m_trayIcon.HideIcon();
-    // A window hidden while minimised would come back minimised.
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
 }
 
 void CVelkorDlg::accept() {}

@@ -42,9 +42,6 @@ public:
     void UpdateTimeButton(int nGroup, bool bRefreshOnly);
     // One tick of the clock: the start-up hide step, then the alarm test.
     void OnTimer();
-    // Brings the window back from the tray or from minimised, raised and active; also what
-    // a second start of the program asks for.
-    void ShowFromTray();
 
     // Into the tray: hide the window, show the icon, save. Without a notification area the
     // window is minimised to the taskbar instead, so it stays reachable, and still saves.

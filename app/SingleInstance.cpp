@@ -10,9 +10,11 @@
 
 namespace {
 
-constexpr int kGiveUpMilliseconds = 5000;
+// A copy that has just taken the lock answers once its window is built, which on a busy
+// machine takes a while; a connected copy is alive, so its answer is worth waiting for.
+constexpr int kGiveUpMilliseconds = 10000;
 constexpr int kRetryMilliseconds = 50;
-constexpr int kAnswerMilliseconds = 1000;
+constexpr int kAnswerMilliseconds = 5000;
 const QByteArray kShowRequest = "show\n";
 const QByteArray kShowAnswer = "ok\n";
 

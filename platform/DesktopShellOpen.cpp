@@ -41,7 +41,8 @@ QProcessEnvironment DesktopShellOpen::LaunchEnvironment() {
 }
 
 bool DesktopShellOpen::StartDetached(const QString& program, const QStringList& arguments,
-                                     const QString& directory, QString* reason) {
+                                     const QString& directory, QString* reason,
+                                     qint64* pid) {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -49,23 +50,31 @@ bool DesktopShellOpen::StartDetached(const QString& program, const QStringList& 
         process.setWorkingDirectory(directory);
     process.setProcessEnvironment(LaunchEnvironment());
     process.setStandardInputFile(QProcess::nullDevice());
-    if (process.startDetached())
+    // Qt forks twice and starts a new session, so the program is no child of ours and our
+    // terminal's hang-up never reaches it; all our own descriptors are close-on-exec.
+    if (process.startDetached(pid))
         return true;
     *reason = process.errorString();
     return false;
 }
 
 bool DesktopShellOpen::Open(std::string_view file, std::string_view parameters,
-                            std::string_view directory, int /*nShowCmd*/) {
+                            std::string_view directory, int nShowCmd) {
     const QString path = FromUtf8(file);
     const LaunchTarget target =
         LaunchTarget::Resolve(path, FromUtf8(parameters), FromUtf8(directory));
     QString reason = target.reason;
     bool started = false;
     switch (target.kind) {
-        case LaunchTarget::Kind::Start:
-            started = StartDetached(target.program, target.arguments, target.directory, &reason);
+        case LaunchTarget::Kind::Start: {
+            qint64 pid = 0;
+            started =
+                StartDetached(target.program, target.arguments, target.directory, &reason, &pid);
+            // A program started itself, not through an opener: its windows can be followed.
+            if (started && nShowCmd == SW_SHOWMINNOACTIVE)
+                m_minimizeWatch.Watch(pid);
             break;
+        }
         case LaunchTarget::Kind::Open:
             started = m_opener.Open(target.target, target.directory,
                                     LaunchEnvironment().toStringList(), m_strGroup, path, &reason);

@@ -6,6 +6,7 @@
 
 #include "OpenerWatch.h"
 #include "ShellOpen.h"
+#include "X11MinimizeWatch.h"
 
 // Opens a path the way a Linux desktop does:
 // - a program (ELF or #! script with the execute bit) is started detached, without a
@@ -17,7 +18,10 @@
 //
 // Linux has no general way to ask another program to start minimised. Both show commands
 // ask for "no focus" through the startup-notification id (a launch time of 0, which tells
-// toolkits that honour it not to take the focus); nothing more can be passed on.
+// toolkits that honour it not to take the focus), and an activation token of our own is not
+// passed on. For the minimised one, on X11, the windows a directly started program maps in
+// its first seconds are iconified as they appear (X11MinimizeWatch); an opener's program
+// is not followed.
 class DesktopShellOpen final : public ShellOpen {
 public:
     void BeginGroup(int nGroup, std::string_view groupName) override;
@@ -31,11 +35,12 @@ public:
 
 private:
     bool StartDetached(const QString& program, const QStringList& arguments,
-                       const QString& directory, QString* reason);
+                       const QString& directory, QString* reason, qint64* pid = nullptr);
     QProcessEnvironment LaunchEnvironment();
 
     QString m_strGroup;  // who the current opens are for, as failure lines name it
     OpenerWatch m_opener;
 
     unsigned m_launchCount = 0;
+    X11MinimizeWatch m_minimizeWatch;
 };

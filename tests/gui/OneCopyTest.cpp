@@ -1,4 +1,3 @@
-#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "CVelkorDlg.h"
+#include "MenuResource.h"
 #include "Settings.h"
 #include "SingleInstance.h"
 
@@ -27,9 +27,10 @@ private slots:
     void killedCopyDoesNotBlock();
     void simultaneousStartsLeaveOne();
     void otherSettingsFileIsAnotherCopy();
+    void silentHolderIsReportedNotJoined();
 
 private:
-    QProcess* Start();
+    QProcess* Start(QProcess::ProcessChannelMode mode = QProcess::ForwardedErrorChannel);
     QString SettingsFile() const { return QString::fromStdString(SettingsFilePath().string()); }
     // Waits until the copy started last listens for later starts.
     bool WaitUntilListening();
@@ -66,10 +67,10 @@ void OneCopyTest::cleanup() {
     m_dir.reset();
 }
 
-QProcess* OneCopyTest::Start() {
+QProcess* OneCopyTest::Start(QProcess::ProcessChannelMode mode) {
     auto child = std::make_unique<QProcess>();
     child->setProgram(QStringLiteral(VELKOR_BINARY));
-    child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child->setProcessChannelMode(mode);
     child->start();
     m_children.push_back(std::move(child));
     return m_children.back().get();
@@ -107,17 +108,17 @@ void OneCopyTest::secondStartShowsTheFirstWindow() {
     CVelkorDlg dlg;
     SingleInstance first(SettingsFile());
     QCOMPARE(first.ClaimOrHandOver(), SingleInstance::Claim::First);
-    connect(&first, &SingleInstance::ShowRequested, &dlg, &CVelkorDlg::ShowFromTray);
+    connect(&first, &SingleInstance::ShowRequested, &dlg, [&dlg] { dlg.OnCommand(kCmdTrayShow); });
     dlg.show();
     if (minimised)
         dlg.showMinimized();
     else
         dlg.hide();
-    // Without a tray the first copy saves as it minimises; only the second copy's saving
-    // matters here.
+    QSignalSpy shown(&first, &SingleInstance::ShowRequested);
+    // Hiding or minimising saves this copy's settings (a minimise a moment later); a second
+    // copy must write none.
     QCoreApplication::processEvents();
     QFile::remove(SettingsFile());
-    QSignalSpy shown(&first, &SingleInstance::ShowRequested);
 
     QProcess* second = Start();
     QVERIFY(QTest::qWaitFor([&] { return second->state() == QProcess::NotRunning; }, 10000));
@@ -175,6 +176,19 @@ void OneCopyTest::otherSettingsFileIsAnotherCopy() {
     QProcess* other = Start();
     QVERIFY(WaitUntilListening());
     QCOMPARE(other->state(), QProcess::Running);
+}
+
+void OneCopyTest::silentHolderIsReportedNotJoined() {
+    // A live process holds the lock and never answers: the start must neither run as a
+    // second copy nor claim to have handed over.
+    QLockFile held(SingleInstance::LockPath(SettingsFile()));
+    QVERIFY(held.tryLock(0));
+    QProcess* start = Start(QProcess::SeparateChannels);
+    QVERIFY(start->waitForFinished(30000));
+    QCOMPARE(start->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(start->exitCode(), 1);
+    QVERIFY(start->readAllStandardError().contains("does not answer"));
+    QVERIFY(!QFileInfo::exists(SettingsFile()));
 }
 
 QTEST_MAIN(OneCopyTest)
