@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -72,6 +73,8 @@ private slots:
     void emptyNameIsAccepted();
     void argumentsAreEditedPerRow();
     void pickerWithoutAClickKeepsTheIcon();
+    void fileDialogSetUp_data();
+    void fileDialogSetUp();
 
 private:
     QString File(const QString& name) const { return m_dir.filePath(name); }
@@ -450,6 +453,47 @@ void GroupDlgTest::pickerWithoutAClickKeepsTheIcon() {
     QVERIFY(driven);
     QCOMPARE(dlg.m_nGroupIcon, 20);
     QCOMPARE(Shown(dlg.GroupPicture()), Expected("res:215"));
+}
+
+void GroupDlgTest::fileDialogSetUp_data() {
+    QTest::addColumn<QString>("path");    // relative ones lie in the fixture folder
+    QTest::addColumn<QString>("folder");  // "apps": the system's applications folder
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("empty row") << ""
+                               << "apps"
+                               << "Applications (*.desktop)";
+    QTest::newRow("desktop entry") << "editor.desktop"
+                                   << ""
+                                   << "Applications (*.desktop)";
+    QTest::newRow("program") << "velkor-test-app"
+                             << ""
+                             << "Programs (*)";
+    QTest::newRow("document") << "notes.txt"
+                              << ""
+                              << "All Files (*)";
+    QTest::newRow("missing folder") << "/nonexistent/velkor/app"
+                                    << "apps"
+                                    << "All Files (*)";
+}
+
+void GroupDlgTest::fileDialogSetUp() {
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    QFETCH(QString, filter);
+    const QString current = path.isEmpty() || path.startsWith(u'/') ? path : File(path);
+    QFileDialog dialog;
+    ProgramFileDialog::Configure(dialog, current);
+    QCOMPARE(dialog.nameFilters(),
+             (QStringList{"Applications (*.desktop)", "Programs (*)", "All Files (*)"}));
+    QCOMPARE(dialog.selectedNameFilter(), filter);
+    QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
+    const QString start = dialog.directory().absolutePath();
+    if (folder == u"apps") {
+        QVERIFY2(start.endsWith(u"/applications") && !start.startsWith(QDir::homePath()),
+                 qPrintable(start));
+    } else {
+        QCOMPARE(start, QDir(m_dir.path()).absolutePath());
+    }
 }
 
 QTEST_MAIN(GroupDlgTest)
