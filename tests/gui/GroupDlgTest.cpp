@@ -126,6 +126,11 @@ void GroupDlgTest::initTestCase() {
          "Exec=velkor-test-app %F\n",
          false);
     qputenv("LC_ALL", "C");
+    // The user's own applications folder holds an entry too; the dialog still starts in
+    // the system's.
+    QVERIFY(QDir().mkpath(File("data/applications")));
+    Make("data/applications/mine.desktop", "[Desktop Entry]\nName=Mine\nExec=mine\n", false);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(File("data")));
 }
 
 void GroupDlgTest::cleanup() {
@@ -489,7 +494,7 @@ void GroupDlgTest::fileDialogSetUp() {
     QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
     const QString start = dialog.directory().absolutePath();
     if (folder == u"apps") {
-        QVERIFY2(start.endsWith(u"/applications") && !start.startsWith(QDir::homePath()),
+        QVERIFY2(start.endsWith(u"/applications") && !start.startsWith(m_dir.path()),
                  qPrintable(start));
     } else {
         QCOMPARE(start, QDir(m_dir.path()).absolutePath());
