@@ -3,7 +3,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -12,26 +11,14 @@
 #include "CGroupDlg.h"
 #include "CIconSelectDlg.h"
 #include "CTextEntryDlg.h"
+#include "ClosingModalDriver.h"
+#include "FixtureFile.h"
 #include "ProgramFileDialog.h"
 #include "ResourceMap.h"
 
 namespace {
 
 constexpr const char* kTheme = "velkortest";
-
-// Runs `drive` on the next modal dialog once it is up, then closes that dialog if the
-// driver left it open (a failed check must not leave exec() waiting). `done` tells it ran.
-void OnNextModal(std::function<void(QWidget*)> drive, bool& done) {
-    QTimer::singleShot(0, [drive, &done] {
-        QPointer<QWidget> modal = QApplication::activeModalWidget();
-        if (modal == nullptr)
-            return;
-        drive(modal);
-        done = true;
-        if (modal != nullptr && modal->isVisible())
-            modal->close();
-    });
-}
 
 QImage Shown(const QLabel& label) {
     return label.pixmap().toImage();
@@ -85,12 +72,7 @@ private:
 };
 
 void GroupDlgTest::Make(const QString& name, const QByteArray& content, bool executable) {
-    QFile file(File(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
-    QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner;
-    QVERIFY(file.setPermissions(executable ? perms | QFile::ExeOwner : perms));
+    QVERIFY2(WriteFixtureFile(File(name), content, executable), qPrintable(name));
 }
 
 void GroupDlgTest::MakeThemeIcon(const QString& name, Qt::GlobalColor color) {

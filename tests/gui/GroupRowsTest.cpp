@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -10,6 +9,7 @@
 #include "CGroupDlg.h"
 #include "CIconSelectDlg.h"
 #include "CVelkorDlg.h"
+#include "ClosingModalDriver.h"
 #include "LocalClock.h"
 #include "ProgramFileDialog.h"
 #include "ResourceMap.h"
@@ -26,20 +26,6 @@ class NoShell : public ShellOpen {
 public:
     bool Open(std::string_view, std::string_view, std::string_view, int) override { return true; }
 };
-
-// Runs `drive` on the next modal dialog once it is up, then closes that dialog if the
-// driver left it open (a failed check must not leave exec() waiting). `done` tells it ran.
-void OnNextModal(std::function<void(QWidget*)> drive, bool& done) {
-    QTimer::singleShot(0, [drive, &done] {
-        QPointer<QWidget> modal = QApplication::activeModalWidget();
-        if (modal == nullptr)
-            return;
-        drive(modal);
-        done = true;
-        if (modal != nullptr && modal->isVisible())
-            modal->close();
-    });
-}
 
 QByteArray ReadSettings() {
     QFile file(QString::fromStdString(SettingsFilePath().string()));
