@@ -83,7 +83,7 @@ void OpenBare(int buttons) {
     dlg.exec();
 }
 
-// Runs `open` from a zero timer once the opener is shown, after `before` has run.
+// Each run clicks once the opener has settled, as a person would, not while it still starts.
 int RunChild(int argc, char** argv, const std::string& mode) {
     QApplication app(argc, argv);
     FirstPaintOfNewWindow probe;
@@ -95,14 +95,14 @@ int RunChild(int argc, char** argv, const std::string& mode) {
         for (size_t p = 0; p < programs.size(); ++p)
             main.Groups().m_strPath[p] = programs[p];
         main.show();
-        QTimer::singleShot(50, &main, [&] {
+        QTimer::singleShot(400, &main, [&] {
             if (mode == "editor") {
                 probe.Arm();
                 main.NameButton(0).click();
                 return;
             }
             // The editor opens unmeasured; the picker's opening is timed from its own click.
-            QTimer::singleShot(50, &main, [&probe] {
+            QTimer::singleShot(400, &main, [&probe] {
                 auto* editor = qobject_cast<CGroupDlg*>(QApplication::activeModalWidget());
                 if (editor == nullptr)
                     std::_Exit(2);
@@ -118,7 +118,7 @@ int RunChild(int argc, char** argv, const std::string& mode) {
     auto* open = new QPushButton(QStringLiteral("Open"), &opener);
     QObject::connect(open, &QPushButton::clicked, [buttons] { OpenBare(buttons); });
     opener.show();
-    QTimer::singleShot(50, &opener, [&probe, open] {
+    QTimer::singleShot(400, &opener, [&probe, open] {
         probe.Arm();
         open->click();
     });
