@@ -3,6 +3,7 @@
 
 #include "DialogTemplates.h"
 #include "ResourceMap.h"
+#include "UpDownControl.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVariant>
 #include <QWidget>
 
@@ -139,6 +139,7 @@ bool DialogBuilder::build(unsigned templateId) {
     m_dialog->setFixedSize(client.size());
 
     QList<QWidget*> tabStops;
+    QWidget* previous = nullptr;
     for (const DialogControl& ctl : tmpl->controls) {
         QWidget* widget = m_members.value(ctl.id, nullptr);
         if (widget == nullptr) {
@@ -147,6 +148,10 @@ bool DialogBuilder::build(unsigned templateId) {
             widget->setParent(m_dialog);
         }
         applyTemplate(widget, ctl);
+        if (auto* upDown = qobject_cast<UpDownControl*>(widget)) {
+            attachPartner(upDown, ctl, previous);
+        }
+        previous = widget;
         if (ctl.id != kNoControlId) {
             m_controls.insert(ctl.id, widget);
         }
@@ -173,6 +178,21 @@ void DialogBuilder::setTabOrder(const QList<QWidget*>& tabStops) {
     m_dialog->setFocusPolicy(own);
     for (qsizetype i = 1; i < tabStops.size(); ++i) {
         QWidget::setTabOrder(tabStops[i - 1], tabStops[i]);
+    }
+}
+
+void DialogBuilder::attachPartner(UpDownControl* upDown, const DialogControl& ctl,
+                                  QWidget* previous) {
+    using namespace ControlStyle;
+    unsigned style = 0;
+    style |= HasStyle(ctl, kSpinWrap) ? UpDownControl::Wrap : 0u;
+    style |= HasStyle(ctl, kSpinSetBuddyInt) ? UpDownControl::SetBuddyInt : 0u;
+    style |= HasStyle(ctl, kSpinAlignRight) ? UpDownControl::AlignRight : 0u;
+    style |= HasStyle(ctl, kSpinArrowKeys) ? UpDownControl::ArrowKeys : 0u;
+    upDown->SetStyle(style);
+    // Its partner is the control just before it in the template.
+    if (HasStyle(ctl, kSpinAutoBuddy)) {
+        upDown->SetBuddy(qobject_cast<QLineEdit*>(previous));
     }
 }
 
@@ -241,13 +261,8 @@ QWidget* DialogBuilder::createPlain(const DialogControl& ctl) {
             return new QCheckBox(m_dialog);
         case ControlKind::Edit:
             return new QLineEdit(m_dialog);
-        case ControlKind::UpDown: {
-            // Qt has no bare up-down control; a vertical scroll bar is one pair of arrows
-            // that reports steps, which is what the dialogs attach their own widget to replace.
-            auto* arrows = new QScrollBar(Qt::Vertical, m_dialog);
-            arrows->setFocusPolicy(Qt::NoFocus);
-            return arrows;
-        }
+        case ControlKind::UpDown:
+            return new UpDownControl(m_dialog);
     }
     return new QWidget(m_dialog);
 }

@@ -9,6 +9,7 @@
 
 class QDialog;
 class QWidget;
+class UpDownControl;
 struct DialogControl;
 struct DialogTemplate;
 
@@ -62,6 +63,7 @@ public:
 private:
     QWidget* createPlain(const DialogControl& ctl);
     void applyTemplate(QWidget* widget, const DialogControl& ctl);
+    void attachPartner(UpDownControl* upDown, const DialogControl& ctl, QWidget* previous);
     void applyWindowStyle(const DialogTemplate& tmpl);
     void setTabOrder(const QList<QWidget*>& tabStops);
 

@@ -3,6 +3,8 @@
 #include "DataExchange.h"
 #include "DialogBuilder.h"
 
+#include <QLineEdit>
+
 SecondaryDialog::SecondaryDialog(unsigned templateId, QWidget* parent)
     : QDialog(parent), m_templateId(templateId) {}
 
@@ -41,6 +43,22 @@ void SecondaryDialog::accept() {
 
 void SecondaryDialog::reject() {
     OnCancel();
+}
+
+void SecondaryDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // A field that gets the first focus comes up with its text selected, so typing replaces
+    // it, as when it is reached with Tab.
+    QWidget* first = focusWidget();
+    for (QWidget* w = nextInFocusChain(); first == nullptr && w != this;
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this))
+            first = w;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(first)) {
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+    }
 }
 
 void SecondaryDialog::AttachControls(DialogBuilder&) {}

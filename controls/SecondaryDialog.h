@@ -58,6 +58,8 @@ protected:
     virtual void OnOK();
     virtual void OnCancel();
 
+    void showEvent(QShowEvent* event) override;
+
     // Ends the modal run with `result`.
     void EndDialog(int result);
 

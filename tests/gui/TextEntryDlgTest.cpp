@@ -61,8 +61,9 @@ void TextEntryDlgTest::handsBackTheTextOnlyOnOk() {
             if (edit == nullptr)
                 return;
             shown = edit->text();
-            edit->selectAll();
-            QTest::keyClick(edit, Qt::Key_Delete);
+            // The shown text comes up selected, so what is typed replaces it.
+            if (typed.isEmpty())
+                QTest::keyClick(edit, Qt::Key_Delete);
             QTest::keyClicks(edit, typed);
             QTest::keyClick(edit, Qt::Key(key));
         },

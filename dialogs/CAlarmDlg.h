@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QTimer>
+#include <memory>
+
+#include "CColorLabel.h"
+#include "SecondaryDialog.h"
+#include "UpDownControl.h"
+
+class LocalClock;
+
+// One group's daily alarm: hour, minute and on/off, with a large label showing the alarm
+// time (red when on, blue when off) and a clock of the current time, refreshed every second.
+// OK hands back only an hour within 0..23 and a minute within 0..59.
+class CAlarmDlg : public SecondaryDialog {
+    Q_OBJECT
+
+public:
+    static constexpr unsigned kTemplateId = 225;
+    static constexpr int kTimeNowId = 1031;
+    static constexpr int kMinuteId = 1033;
+    static constexpr int kSetAlarmId = 1035;
+    static constexpr int kAlarmLabelId = 1036;
+    static constexpr int kHourId = 1037;
+    static constexpr int kSpinHourId = 1038;
+    static constexpr int kSpinMinuteId = 1039;
+    static constexpr int kClockPeriodMs = 1000;
+    static constexpr int kMaxHour = 23;
+    static constexpr int kMaxMinute = 59;
+    static constexpr COLORREF kAlarmOnBack = RGB(255, 0, 0);
+    static constexpr COLORREF kAlarmOffBack = RGB(0, 0, 255);
+    static constexpr COLORREF kAlarmText = RGB(255, 255, 255);
+    static constexpr COLORREF kTimeNowText = RGB(0, 0, 255);
+
+    // Without a clock the dialog reads the machine's local time.
+    explicit CAlarmDlg(QWidget* parent = nullptr, const LocalClock* clock = nullptr);
+    ~CAlarmDlg() override;
+
+    // "Launch at: HH:MM", a "0" in front of each number below 10.
+    static QString AlarmText(int nHour, int nMinute);
+
+    // Whether the one-second clock is running.
+    bool IsClockRunning() const { return m_timer.isActive(); }
+
+    int m_bSetAlarm = 0;
+    int m_nMinute = 0;
+    int m_nHour = 0;
+
+protected:
+    void AttachControls(DialogBuilder& builder) override;
+    void DoDataExchange(DataExchange& dx) override;
+    void OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnTimer();
+    void OnVScroll();
+    void OnKillFocusHour();
+    void OnKillFocusMinute();
+    void OnSetAlarm();
+    void ShowAlarmColor();
+    // The exchange, guarded so that the focus leaving a field for a refusal message does
+    // not start another exchange.
+    bool Exchange(bool bSaveAndValidate);
+
+    QFont m_fontAlarm;
+    CColorLabel m_lblTimeNow;
+    UpDownControl m_spinMinute;
+    UpDownControl m_spinHour;
+    CColorLabel m_lblAlarm;
+    QString m_strAlarmText;
+
+    QTimer m_timer;
+    std::unique_ptr<LocalClock> m_ownClock;
+    const LocalClock* m_clock;
+    bool m_bExchanging = false;
+    bool m_bEnding = false;
+};
