@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QTimerEvent>
 
+#include "CAlarmDlg.h"
 #include "CGroupDlg.h"
 #include "ColorRef.h"
 #include "DesktopShellOpen.h"
@@ -163,8 +164,17 @@ void CVelkorDlg::UpdateGroupIcon(int nGroup) {
 }
 
 void CVelkorDlg::UpdateTimeButton(int nGroup, bool bRefreshOnly) {
-    // The alarm time dialog opens here when bRefreshOnly is false.
-    (void)bRefreshOnly;
+    if (!bRefreshOnly) {
+        CAlarmDlg dlg(nullptr, m_clock);
+        dlg.m_bSetAlarm = m_groups.m_bSetAlarm[nGroup];
+        dlg.m_nMinute = m_groups.m_nMinute[nGroup];
+        dlg.m_nHour = m_groups.m_nHour[nGroup];
+        if (dlg.DoModal() == SecondaryDialog::IDOK) {
+            m_groups.m_bSetAlarm[nGroup] = dlg.m_bSetAlarm;
+            m_groups.m_nMinute[nGroup] = dlg.m_nMinute;
+            m_groups.m_nHour[nGroup] = dlg.m_nHour;
+        }
+    }
     CIconButton& button = m_btnAlarmTime[nGroup];
     const bool on = m_groups.m_bSetAlarm[nGroup] != 0;
     button.SetNormalTextColor(on ? kAlarmOnText : kAlarmOffText, 1);

@@ -6,10 +6,12 @@
 #include <QTimer>
 #include <functional>
 
+#include "CAlarmDlg.h"
 #include "CGroupDlg.h"
 #include "CIconSelectDlg.h"
 #include "CVelkorDlg.h"
 #include "ClosingModalDriver.h"
+#include "ColorRef.h"
 #include "LocalClock.h"
 #include "ProgramFileDialog.h"
 #include "ResourceMap.h"
@@ -48,6 +50,8 @@ private slots:
     void cleanup();
     void editorResultReachesTheRowOnlyOnOk_data();
     void editorResultReachesTheRowOnlyOnOk();
+    void alarmFromTheKeyboardReachesTheRowOnlyOnOk_data();
+    void alarmFromTheKeyboardReachesTheRowOnlyOnOk();
 
 private:
     QTemporaryDir m_dir;
@@ -180,6 +184,65 @@ void GroupRowsTest::editorResultReachesTheRowOnlyOnOk() {
     const QByteArray saved = ReadSettings();
     QVERIFY2(saved.contains("\nGroupName4=Play\n"), saved.constData());
     QVERIFY2(saved.contains("\nGroupIcon4=50\n"), saved.constData());
+}
+
+void GroupRowsTest::alarmFromTheKeyboardReachesTheRowOnlyOnOk_data() {
+    QTest::addColumn<int>("lastKey");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void GroupRowsTest::alarmFromTheKeyboardReachesTheRowOnlyOnOk() {
+    QFETCH(int, lastKey);
+    const bool ok = lastKey == Qt::Key_Return;
+    CVelkorDlg main(nullptr, &m_clock, &m_shell);
+    GroupTable& t = main.Groups();
+    t.m_nHour[2] = 7;
+    t.m_nMinute[2] = 5;
+    main.UpdateTimeButton(2, true);
+    bool driven = false;
+    int seenHour = -1, seenMinute = -1, seenAlarm = -1;
+    OnNextModal(
+        [&](QWidget* modal) {
+            auto* alarm = qobject_cast<CAlarmDlg*>(modal);
+            QVERIFY(alarm != nullptr);
+            seenHour = alarm->m_nHour;
+            seenMinute = alarm->m_nMinute;
+            seenAlarm = alarm->m_bSetAlarm;
+            // Hour, Tab, minute, Tab, Space on "Set Alarm", then Enter or Escape.
+            // Keys go where the dialog's focus is, as a person's typing would.
+            QApplication::setActiveWindow(modal);
+            const auto focus = [modal] {
+                QWidget* widget = modal->focusWidget();
+                return widget != nullptr ? widget : modal;
+            };
+            const auto type = [&](const QString& text) { QTest::keyClicks(focus(), text); };
+            const auto press = [&](Qt::Key key) { QTest::keyClick(focus(), key); };
+            type(QStringLiteral("21"));
+            press(Qt::Key_Tab);
+            type(QStringLiteral("45"));
+            press(Qt::Key_Tab);
+            press(Qt::Key_Space);
+            press(Qt::Key(lastKey));
+        },
+        driven);
+    QTest::mouseClick(&main.TimeButton(2), Qt::LeftButton);  // button 1019
+    QVERIFY(driven);
+    QCOMPARE(seenHour, 7);
+    QCOMPARE(seenMinute, 5);
+    QCOMPARE(seenAlarm, 0);
+
+    QCOMPARE(t.m_nHour[2], ok ? 21 : 7);
+    QCOMPARE(t.m_nMinute[2], ok ? 45 : 5);
+    QCOMPARE(t.m_bSetAlarm[2], ok ? 1 : 0);
+    QCOMPARE(main.TimeButton(2).text(), ok ? QStringLiteral("21:45") : QStringLiteral("07:05"));
+    QCOMPARE(main.TimeButton(2).GetNormalTextColor(), ok ? RGB(255, 0, 0) : RGB(0, 0, 255));
+    QCOMPARE(main.TimeButton(2).GetHoverTextColor(), ok ? RGB(255, 100, 100) : RGB(100, 100, 255));
+    for (int g : {1, 3}) {
+        QCOMPARE(t.m_nHour[g], 0);
+        QCOMPARE(main.TimeButton(g).text(), QStringLiteral("00:00"));
+    }
+    QVERIFY(ReadSettings().isEmpty());
 }
 
 QTEST_MAIN(GroupRowsTest)
