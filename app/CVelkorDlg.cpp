@@ -1,10 +1,14 @@
 #include "CVelkorDlg.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTimerEvent>
 
+#include "AutostartEntry.h"
 #include "CAlarmDlg.h"
 #include "CGroupDlg.h"
 #include "ColorRef.h"
@@ -12,6 +16,7 @@
 #include "DialogBuilder.h"
 #include "GroupIcons.h"
 #include "GroupStart.h"
+#include "MenuResource.h"
 #include "MulDiv.h"
 #include "ResourceMap.h"
 #include "Settings.h"
@@ -25,6 +30,8 @@ constexpr int kTimeButtonIds[] = {1001, 1016, 1019, 1022, 1025};
 constexpr int kLaunchButtonIds[] = {1002, 1017, 1020, 1023, 1026};
 
 constexpr unsigned kProgramIcon = 128;
+constexpr unsigned kTrayIcon = 224;
+constexpr unsigned kTrayCallbackMessage = 1124;  // WM_USER + 100
 constexpr unsigned kLaunchIcon = 132;
 constexpr unsigned kTipEditGroup = 7;
 constexpr unsigned kTipLaunchGroup = 8;
@@ -73,7 +80,18 @@ void CVelkorDlg::OnInitDialog() {
 
     setWindowIcon(m_hIcon);
 
-    // The window menu and the tray icon are set up here.
+    CreateWindowMenu();
+
+    m_trayIcon.Create(this, kTrayCallbackMessage, QStringLiteral("Program Velkor"),
+                      LoadVelkorIcon(kProgramIcon), kTrayMenuId);
+    m_trayIcon.SetIcon(kTrayIcon);
+    m_trayIcon.HideIcon();
+    connect(&m_trayIcon, &CSystemTray::CallbackMessage, this,
+            [this](unsigned nMessage, quintptr wParam, qintptr lParam) {
+                if (nMessage == kTrayCallbackMessage)
+                    m_trayIcon.OnTrayIconMessage(wParam, lParam);
+            });
+    connect(&m_trayIcon, &CSystemTray::Command, this, &CVelkorDlg::OnCommand);
 
     for (CIconButton& button : m_btnLaunch)
         button.LoadIconPair(kLaunchIcon, 0);
@@ -92,7 +110,8 @@ void CVelkorDlg::OnInitDialog() {
 
     LoadSettings();
 
-    // The window menu's check marks follow the loaded options here.
+    CheckWindowMenuItem(kCmdStartIconized, m_groups.m_bStartIconized != 0);
+    CheckWindowMenuItem(kCmdPlaySound, m_groups.m_bPlaySound != 0);
 
     m_bFirstTick = 1;
     m_timerId = startTimer(kTickMilliseconds);
@@ -210,7 +229,145 @@ void CVelkorDlg::EditGroup(int nGroup) {
 }
 
 void CVelkorDlg::StartIconizedStep() {
-    // The start-up hide to the tray runs here once the tray exists.
+    // Only the first tick of the run may hide: an option turned on later waits for the next
+    // start instead of hiding the window under the user's hands.
+    if (!m_bFirstTick)
+        return;
+    m_bFirstTick = 0;
+    if (m_groups.m_bStartIconized)
+        HideToTray();
+}
+
+void CVelkorDlg::HideToTray() {
+    if (m_trayIcon.IsActive()) {
+        hide();
+        // A window hidden while minimised would come back minimised.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        m_trayIcon.ShowIcon();
+    } else if (!isMinimized()) {
+        // Without a notification area a hidden window could never be brought back.
+        showMinimized();
+    }
+    SaveSettings();
+}
+
+void CVelkorDlg::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // The window manager owns the minimise button, and its title bar menu, keys and taskbar
+    // minimise the window too; all of them reach us only as this state change, so every
+    // minimise goes to the tray. That also keeps the tray's rule: the icon is there exactly
+    // while the window is hidden, and no minimised window is left without it.
+    if (event->type() != QEvent::WindowStateChange || !isMinimized())
+        return;
+    // Later, not here: showMinimized() shows the window again after this event.
+    QMetaObject::invokeMethod(this, &CVelkorDlg::OnMinimized, Qt::QueuedConnection);
+}
+
+void CVelkorDlg::OnMinimized() {
+    if (isMinimized() && isVisible())
+        HideToTray();
+}
+
+void CVelkorDlg::OnCommand(unsigned nCommand) {
+    switch (nCommand) {
+        case kCmdTrayShow:
+            m_trayIcon.HideIcon();
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+            raise();
+            activateWindow();
+            break;
+        case kCmdTrayAbout:
+            OnAbout();
+            break;
+        case kCmdTrayExit:
+            // Ends the run without a close request, so nothing is saved: the hide to the
+            // tray, the only way to this menu, has saved already.
+            m_trayIcon.RemoveIcon();
+            done(QDialog::Rejected);
+            break;
+        default:
+            break;
+    }
+}
+
+void CVelkorDlg::OnAbout() {
+    // The about box runs here, modally.
+}
+
+void CVelkorDlg::CreateWindowMenu() {
+    // Window managers keep the title bar menu and Alt+Space to themselves, so the window
+    // carries its own menu, opened from anywhere on it.
+    m_pWindowMenu = new QMenu(this);
+    const MenuResource resource = LoadVelkorMenu(kWindowMenuId);
+    for (const MenuResource::Item& item : resource.popups.front().items) {
+        if (item.isSeparator()) {
+            m_pWindowMenu->addSeparator();
+            continue;
+        }
+        QAction* action = m_pWindowMenu->addAction(item.strText);
+        action->setData(item.nCommand);
+        if (item.nCommand == kCmdStartIconized || item.nCommand == kCmdPlaySound ||
+            item.nCommand == kCmdStartAtLogin)
+            action->setCheckable(true);
+        const unsigned id = item.nCommand;
+        connect(action, &QAction::triggered, this, [this, id] { OnSysCommand(id); });
+    }
+    // The autostart entry may be made or removed by hand while Velkor runs: its check
+    // mark is read from the file each time the menu opens.
+    const auto checkLogin = [this] {
+        CheckWindowMenuItem(kCmdStartAtLogin, AutostartEntry().IsEnabled());
+    };
+    checkLogin();
+    connect(m_pWindowMenu, &QMenu::aboutToShow, this, checkLogin);
+}
+
+void CVelkorDlg::CheckWindowMenuItem(unsigned nID, bool bChecked) {
+    for (QAction* action : m_pWindowMenu->actions()) {
+        if (action->data().toUInt() == nID)
+            action->setChecked(bChecked);
+    }
+}
+
+void CVelkorDlg::OnSysCommand(unsigned nID) {
+    // The toggles change the option only; the next hide or close saves it.
+    const auto toggle = [this, nID](int& bOption) {
+        bOption = bOption ? 0 : 1;
+        CheckWindowMenuItem(nID, bOption != 0);
+    };
+    switch (nID) {
+        case kCmdSysMinimize:
+            showMinimized();
+            break;
+        case kCmdSysClose:
+            close();
+            break;
+        case kCmdAbout:
+            OnAbout();
+            break;
+        case kCmdStartIconized:
+            toggle(m_groups.m_bStartIconized);
+            break;
+        case kCmdPlaySound:
+            toggle(m_groups.m_bPlaySound);
+            break;
+        case kCmdStartAtLogin: {
+            // Its state is the entry file, never a key of the settings file.
+            const AutostartEntry entry;
+            QString error;
+            if (!entry.SetEnabled(!entry.IsEnabled(), &error))
+                qWarning("velkor: cannot change start at login: %s", qUtf8Printable(error));
+            CheckWindowMenuItem(nID, entry.IsEnabled());
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void CVelkorDlg::contextMenuEvent(QContextMenuEvent* event) {
+    m_pWindowMenu->popup(event->globalPos());
+    event->accept();
 }
 
 void CVelkorDlg::OnTimer() {
@@ -231,6 +388,13 @@ void CVelkorDlg::accept() {}
 void CVelkorDlg::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         event->accept();  // the main window does not close on Escape
+        return;
+    }
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        // The other keyboard way to a context menu, next to the menu key.
+        const QWidget* at = focusWidget() != nullptr ? focusWidget() : this;
+        m_pWindowMenu->popup(at->mapToGlobal(at->rect().center()));
+        event->accept();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -7,11 +7,13 @@
 
 #include "AlarmClock.h"
 #include "CIconButton.h"
+#include "CSystemTray.h"
 #include "CWavePlayer.h"
 #include "GroupTable.h"
 #include "ShellOpen.h"
 
 class LocalClock;
+class QMenu;
 
 // The main window: five rows of name, time and start buttons over the group table,
 // and the 100 ms clock that fires the daily alarms.
@@ -39,7 +41,19 @@ public:
     // One tick of the clock: the start-up hide step, then the alarm test.
     void OnTimer();
 
+    // Into the tray: hide the window, show the icon, save. Without a notification area the
+    // window is minimised to the taskbar instead, so it stays reachable, and still saves.
+    void HideToTray();
+    // The tray menu's commands (show, about, exit).
+    void OnCommand(unsigned nCommand);
+    // The window menu's commands (minimise, close, about and the two options).
+    void OnSysCommand(unsigned nID);
+    // Runs the about box modally; tray command 1027 and window menu item 301 both come here.
+    void OnAbout();
+
     GroupTable& Groups() { return m_groups; }
+    CSystemTray& TrayIcon() { return m_trayIcon; }
+    QMenu& WindowMenu() { return *m_pWindowMenu; }
     CIconButton& NameButton(int nGroup) { return m_btnGroupName[nGroup]; }
     CIconButton& TimeButton(int nGroup) { return m_btnAlarmTime[nGroup]; }
     CIconButton& LaunchButton(int nGroup) { return m_btnLaunch[nGroup]; }
@@ -56,14 +70,20 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void OnInitDialog();
     void StartIconizedStep();
+    void OnMinimized();
+    void CreateWindowMenu();
+    void CheckWindowMenuItem(unsigned nID, bool bChecked);
     void PlayLaunchSound() override;
     void StartGroup(int nGroup) override;
 
     // Members in the order they are built; destroyed in reverse.
+    CSystemTray m_trayIcon;
     std::array<CIconButton, GroupTable::kGroupCount> m_btnAlarmTime;
     std::array<CIconButton, GroupTable::kGroupCount> m_btnLaunch;
     std::array<CIconButton, GroupTable::kGroupCount> m_btnGroupName;
@@ -79,4 +99,5 @@ private:
     const LocalClock* m_clock;
     ShellOpen* m_shell;
     int m_timerId = 0;
+    QMenu* m_pWindowMenu = nullptr;  // a child of the window
 };

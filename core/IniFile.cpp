@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -33,12 +31,22 @@ bool WriteAll(int fd, const std::string& text) {
 IniFile::IniFile(std::filesystem::path file) : m_file(std::move(file)) {}
 
 IniDocument IniFile::Read() const {
-    std::ifstream in(m_file, std::ios::binary);
-    if (!in)
+    // Close-on-exec, like every descriptor here: a program started meanwhile gets none.
+    const int fd = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return IniDocument::Parse(text.str());
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return IniDocument::Parse(text);
 }
 
 std::string IniFile::GetString(std::string_view section, std::string_view key,
@@ -79,7 +87,7 @@ bool IniFile::Replace(const std::string& text) {
     const std::string tmpl = (folder / hidden).string();
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         m_lastError = std::strerror(errno);
         return false;
@@ -101,7 +109,7 @@ bool IniFile::Replace(const std::string& text) {
         return false;
     }
     // Make the rename itself durable.
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }

@@ -11,6 +11,9 @@ inline constexpr int SW_SHOWMINNOACTIVE = 7;  // minimised
 class ShellOpen {
 public:
     virtual ~ShellOpen() = default;
+    // Names the group the following opens belong to (its number, 0 to 4, and name), so that
+    // a failure reported later, even after the open has returned, can say which.
+    virtual void BeginGroup(int /*nGroup*/, std::string_view /*groupName*/) {}
     // False when nothing could be started; callers are free to ignore it.
     virtual bool Open(std::string_view file, std::string_view parameters,
                       std::string_view directory, int nShowCmd) = 0;

@@ -5,8 +5,10 @@
 
 // How a quoted part of a command line writes a literal quote.
 enum class QuoteStyle {
-    // Two quotes inside quotes are one literal quote; backslashes are plain characters.
-    // The rule Windows command lines, and so stored argument strings, follow.
+    // The Windows command-line rule that stored argument strings were written for:
+    // 2n backslashes before a quote give n backslashes and the quote still groups,
+    // 2n+1 give n backslashes and a literal quote; two quotes inside quotes are one
+    // literal quote. Backslashes anywhere else are plain characters.
     Windows,
     // A backslash inside quotes makes the next ", `, $ or \ literal (Desktop Entry Exec).
     DesktopExec,

@@ -8,6 +8,7 @@
 namespace {
 
 // The escapes of a string value (\s \n \t \r \\), applied before the Exec quoting rules.
+// Any other backslash is kept for the Exec level, which has escapes of its own (\").
 QString UnescapeValue(QStringView value) {
     QString out;
     out.reserve(value.size());
@@ -27,8 +28,12 @@ QString UnescapeValue(QStringView value) {
                 case 'r':
                     out += u'\r';
                     break;
+                case '\\':
+                    out += u'\\';
+                    break;
                 default:
-                    out += next;  // "\\" and anything unknown
+                    out += u'\\';
+                    out += next;
             }
         } else {
             out += value[i];
@@ -45,11 +50,12 @@ bool DesktopEntry::Load(const QString& fileName) {
         return false;
     m_strFileName = fileName;
     bool inMainGroup = false;
-    bool hasExec = false;
+    bool hasMainGroup = false;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
         if (line.startsWith(u'[')) {
             inMainGroup = line == u"[Desktop Entry]";
+            hasMainGroup = hasMainGroup || inMainGroup;
             continue;
         }
         if (!inMainGroup || line.startsWith(u'#'))
@@ -61,31 +67,49 @@ bool DesktopEntry::Load(const QString& fileName) {
         const QString value = UnescapeValue(QStringView(line).mid(eq + 1).trimmed());
         if (key == u"Exec") {
             m_strExec = value;
-            hasExec = true;
+            m_bHasExec = true;
+        } else if (key == u"Type") {
+            m_strType = value;
         } else if (key == u"Icon") {
             m_strIcon = value;
         } else if (key == u"Name") {
             m_strName = value;
         } else if (key == u"Path") {
             m_strPath = value;
+        } else if (key == u"TryExec") {
+            m_strTryExec = value;
+        } else if (key == u"URL") {
+            m_strUrl = value;
+        } else if (key == u"Terminal") {
+            m_bTerminal = value == u"true";
+        } else if (key == u"Hidden") {
+            m_bHidden = value == u"true";
         } else if (key.startsWith(u"Name[") && key.endsWith(u']')) {
             m_localNames.insert(key.mid(5, key.size() - 6), value);
         }
     }
-    return hasExec;
+    return hasMainGroup;
 }
 
-QStringList DesktopEntry::Command(const QStringList& files) const {
+QStringList DesktopEntry::Command(const QStringList& files, QString* error) const {
+    const auto fail = [error](const QString& why) {
+        if (error != nullptr)
+            *error = why;
+        return QStringList();
+    };
     bool ok = false;
     const QStringList words = SplitCommandLine(m_strExec, QuoteStyle::DesktopExec, &ok);
-    if (!ok || words.isEmpty())
-        return {};
+    if (!ok)
+        return fail(QStringLiteral("the Exec line has an unclosed quote"));
+    if (words.isEmpty())
+        return fail(QStringLiteral("the Exec line is empty"));
     QStringList command;
     bool filesPlaced = false;
     for (const QString& word : words) {
         // A field code that is a whole argument may stand for several arguments or none.
-        if (word == u"%F" || word == u"%U") {
-            command << files;
+        if (word == u"%F" || word == u"%U" || word == u"%f" || word == u"%u") {
+            if (!filesPlaced)
+                command << files;
             filesPlaced = true;
             continue;
         }
@@ -95,20 +119,26 @@ QStringList DesktopEntry::Command(const QStringList& files) const {
             continue;
         }
         QString arg;
+        QStringList after;  // files beyond the first of an inline %f/%u
         for (qsizetype i = 0; i < word.size(); ++i) {
             if (word[i] != u'%' || i + 1 >= word.size()) {
                 arg += word[i];
                 continue;
             }
-            switch (word[++i].unicode()) {
+            const QChar code = word[++i];
+            switch (code.unicode()) {
                 case '%':
                     arg += u'%';
                     break;
                 case 'f':
                 case 'u':
-                    filesPlaced = true;
-                    if (!files.isEmpty())
+                case 'F':
+                case 'U':
+                    if (!filesPlaced && !files.isEmpty()) {
                         arg += files.first();
+                        after = files.mid(1);
+                    }
+                    filesPlaced = true;
                     break;
                 case 'c':
                     arg += m_strName;
@@ -116,14 +146,24 @@ QStringList DesktopEntry::Command(const QStringList& files) const {
                 case 'k':
                     arg += m_strFileName;
                     break;
+                case 'i':  // only meaningful as a whole argument
+                case 'd':
+                case 'D':
+                case 'n':
+                case 'N':
+                case 'v':
+                case 'm':
+                    break;  // deprecated codes are removed
                 default:
-                    break;  // deprecated or unknown codes are removed
+                    return fail(QStringLiteral("the Exec line has the unknown field code %") +
+                                code);
             }
         }
-        // A lone code that expanded to nothing (no file, a deprecated code) is no argument.
+        // A lone code that expanded to nothing (a deprecated code) is no argument.
         const bool loneCode = word.size() == 2 && word[0] == u'%' && word[1] != u'%';
         if (!(loneCode && arg.isEmpty()))
             command << arg;
+        command << after;
     }
     // The user gave arguments but the entry names no place for them: pass them on at
     // the end rather than drop what was asked for.

@@ -7,14 +7,18 @@
 // A freedesktop .desktop file's main group, as far as starting it needs.
 class DesktopEntry {
 public:
-    // False when the file cannot be read or has no [Desktop Entry] group with an Exec key.
+    // False when the file cannot be read or has no [Desktop Entry] group.
     bool Load(const QString& fileName);
 
-    // The command line of the Exec key with its field codes expanded: files/URLs go where
-    // %f/%F/%u/%U stand (one or all of them); the entry's own icon, name and location
-    // replace %i, %c and %k. Empty when the Exec line cannot be parsed.
-    QStringList Command(const QStringList& files) const;
+    // The command line of the Exec key with its field codes expanded. The files/URLs go
+    // where %F/%U stand; a lone %f/%u takes all of them too (a user's argument string is
+    // one command, not a selection to start once per file), and one inside a word takes
+    // the first with the rest following as arguments of their own. The entry's icon, name
+    // and location replace %i, %c and %k. Empty, with *error set, when the Exec line
+    // cannot be parsed or holds a field code that does not exist.
+    QStringList Command(const QStringList& files, QString* error = nullptr) const;
 
+    QString m_strType;  // empty when the file does not say
     // Name as the desktop shows it: the Name[...] variant that best fits the user's
     // message locale (LC_ALL, LC_MESSAGES, LANG), else Name.
     QString DisplayName() const;
@@ -24,7 +28,12 @@ public:
     QString m_strName;
     QString m_strIcon;
     QString m_strExec;
+    QString m_strTryExec;
     QString m_strPath;  // working directory, may be empty
+    QString m_strUrl;   // the target of a Type=Link entry
     QString m_strFileName;
+    bool m_bHasExec = false;
+    bool m_bTerminal = false;
+    bool m_bHidden = false;
     QHash<QString, QString> m_localNames;  // Name[locale] by locale
 };

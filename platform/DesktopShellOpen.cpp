@@ -1,14 +1,12 @@
 #include "DesktopShellOpen.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
-#include <QStandardPaths>
 
 #include "CommandLine.h"
-#include "DesktopEntry.h"
+#include "LaunchFailure.h"
+#include "LaunchTarget.h"
 
 namespace {
 
@@ -16,19 +14,10 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-bool IsUrl(const QString& file) {
-    // A scheme of two or more letters, so that nothing that could be a path matches.
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
-    return scheme.match(file).hasMatch() && !QFileInfo::exists(file);
-}
-
 }  // namespace
 
 QString DesktopShellOpen::ResolveProgram(const QString& file) {
-    if (file.contains(u'/'))
-        return file;
-    const QString found = QStandardPaths::findExecutable(file);
-    return found.isEmpty() ? file : found;
+    return ::ResolveProgram(file);
 }
 
 QStringList DesktopShellOpen::SplitArguments(const QString& parameters) {
@@ -37,48 +26,63 @@ QStringList DesktopShellOpen::SplitArguments(const QString& parameters) {
     return SplitCommandLine(parameters, QuoteStyle::Windows);
 }
 
+void DesktopShellOpen::BeginGroup(int nGroup, std::string_view groupName) {
+    m_strGroup = LaunchGroupLabel(nGroup, FromUtf8(groupName));
+}
+
+QProcessEnvironment DesktopShellOpen::LaunchEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("velkor-%1-%2_TIME0")
+                                                         .arg(QCoreApplication::applicationPid())
+                                                         .arg(++m_launchCount));
+    // A token meant for Velkor's own window would hand the focus to the started program.
+    env.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+    return env;
+}
+
 bool DesktopShellOpen::StartDetached(const QString& program, const QStringList& arguments,
-                                     const QString& directory) {
+                                     const QString& directory, QString* reason,
+                                     qint64* pid) {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
     if (!directory.isEmpty())
         process.setWorkingDirectory(directory);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("velkor-%1-%2_TIME0")
-                                                         .arg(QCoreApplication::applicationPid())
-                                                         .arg(++m_launchCount));
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(LaunchEnvironment());
     process.setStandardInputFile(QProcess::nullDevice());
-    return process.startDetached();
+    // Qt forks twice and starts a new session, so the program is no child of ours and our
+    // terminal's hang-up never reaches it; all our own descriptors are close-on-exec.
+    if (process.startDetached(pid))
+        return true;
+    *reason = process.errorString();
+    return false;
 }
 
 bool DesktopShellOpen::Open(std::string_view file, std::string_view parameters,
-                            std::string_view directory, int /*nShowCmd*/) {
-    const QString target = FromUtf8(file);
-    const QString dir = FromUtf8(directory);
-    if (target.isEmpty())
-        return false;
-    if (IsUrl(target))
-        return StartDetached(QStringLiteral("xdg-open"), {target}, dir);
-
-    const QFileInfo info(ResolveProgram(target));
-    if (!info.exists())
-        return false;
-    const QStringList arguments = SplitArguments(FromUtf8(parameters));
-
-    if (info.isFile() && info.suffix() == u"desktop") {
-        DesktopEntry entry;
-        if (!entry.Load(info.absoluteFilePath()))
-            return false;
-        QStringList command = entry.Command(arguments);
-        if (command.isEmpty())
-            return false;
-        const QString program = ResolveProgram(command.takeFirst());
-        return StartDetached(program, command, entry.m_strPath.isEmpty() ? dir : entry.m_strPath);
+                            std::string_view directory, int nShowCmd) {
+    const QString path = FromUtf8(file);
+    const LaunchTarget target =
+        LaunchTarget::Resolve(path, FromUtf8(parameters), FromUtf8(directory));
+    QString reason = target.reason;
+    bool started = false;
+    switch (target.kind) {
+        case LaunchTarget::Kind::Start: {
+            qint64 pid = 0;
+            started =
+                StartDetached(target.program, target.arguments, target.directory, &reason, &pid);
+            // A program started itself, not through an opener: its windows can be followed.
+            if (started && nShowCmd == SW_SHOWMINNOACTIVE)
+                m_minimizeWatch.Watch(pid);
+            break;
+        }
+        case LaunchTarget::Kind::Open:
+            started = m_opener.Open(target.target, target.directory,
+                                    LaunchEnvironment().toStringList(), m_strGroup, path, &reason);
+            break;
+        case LaunchTarget::Kind::Fail:
+            break;
     }
-    if (info.isFile() && info.isExecutable()) {
-        return StartDetached(info.absoluteFilePath(), arguments, dir);
-    }
-    return StartDetached(QStringLiteral("xdg-open"), {info.absoluteFilePath()}, dir);
+    if (!started)
+        ReportLaunchFailure(m_strGroup, path, reason);
+    return started;
 }

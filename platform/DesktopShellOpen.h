@@ -1,35 +1,46 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
+#include "OpenerWatch.h"
 #include "ShellOpen.h"
+#include "X11MinimizeWatch.h"
 
 // Opens a path the way a Linux desktop does:
-// - an executable file is started detached, without a shell, its argument string split
-//   the way a Windows command line groups it (blanks separate, double quotes group, a
-//   doubled quote inside quotes is a literal quote; no variables, no globbing);
+// - a program (ELF or #! script with the execute bit) is started detached, without a
+//   shell, its argument string split by the Windows command-line rule (CommandLine.h);
 // - a .desktop entry is started as its Exec line says;
 // - anything else, and URLs, go to the desktop's default application (xdg-open).
-// A path that does not exist starts nothing and returns false at once.
+// A path that does not exist starts nothing and returns false at once. Every open that
+// starts nothing, now or when the opener fails later, leaves one line on stderr.
 //
 // Linux has no general way to ask another program to start minimised. Both show commands
 // ask for "no focus" through the startup-notification id (a launch time of 0, which tells
-// toolkits that honour it not to take the focus); nothing more can be passed on.
+// toolkits that honour it not to take the focus), and an activation token of our own is not
+// passed on. For the minimised one, on X11, the windows a directly started program maps in
+// its first seconds are iconified as they appear (X11MinimizeWatch); an opener's program
+// is not followed.
 class DesktopShellOpen final : public ShellOpen {
 public:
+    void BeginGroup(int nGroup, std::string_view groupName) override;
     bool Open(std::string_view file, std::string_view parameters, std::string_view directory,
               int nShowCmd) override;
 
     // Where a bare program name ("firefox") is looked up: $PATH, as the shell would.
     static QString ResolveProgram(const QString& file);
-    // Blanks separate, double quotes group (an empty pair is an empty argument), two
-    // quotes inside quotes are a literal quote; nothing else is special.
+    // The Windows command-line rule of QuoteStyle::Windows; nothing is expanded.
     static QStringList SplitArguments(const QString& parameters);
 
 private:
     bool StartDetached(const QString& program, const QStringList& arguments,
-                       const QString& directory);
+                       const QString& directory, QString* reason, qint64* pid = nullptr);
+    QProcessEnvironment LaunchEnvironment();
+
+    QString m_strGroup;  // who the current opens are for, as failure lines name it
+    OpenerWatch m_opener;
 
     unsigned m_launchCount = 0;
+    X11MinimizeWatch m_minimizeWatch;
 };

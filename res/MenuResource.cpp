@@ -11,5 +11,17 @@ MenuResource LoadVelkorMenu(unsigned id) {
                                    {kCmdTrayExit, QStringLiteral("&Exit")},
                                }});
     }
+    if (id == kWindowMenuId) {
+        menu.popups.push_back({QStringLiteral("WINDOW_MENU"),
+                               {
+                                   {kCmdSysMinimize, QStringLiteral("Minimize")},
+                                   {kCmdSysClose, QStringLiteral("Close")},
+                                   {},
+                                   {kCmdAbout, QStringLiteral("Info &about...")},
+                                   {kCmdStartIconized, QStringLiteral("Start &Iconized")},
+                                   {kCmdPlaySound, QStringLiteral("Play &Sound")},
+                                   {kCmdStartAtLogin, QStringLiteral("Start at &Login")},
+                               }});
+    }
     return menu;
 }

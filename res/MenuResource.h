@@ -14,6 +14,16 @@ inline constexpr unsigned kCmdTrayShow = 40001;
 inline constexpr unsigned kCmdTrayAbout = 1027;
 inline constexpr unsigned kCmdTrayExit = 40003;
 
+// The main window's own menu, standing in for the system menu the window manager keeps:
+// the two window commands under their system-menu numbers, a separator and our items.
+inline constexpr unsigned kWindowMenuId = 300;
+inline constexpr unsigned kCmdSysMinimize = 61472;  // SC_MINIMIZE
+inline constexpr unsigned kCmdSysClose = 61536;     // SC_CLOSE
+inline constexpr unsigned kCmdAbout = 301;
+inline constexpr unsigned kCmdStartIconized = 302;
+inline constexpr unsigned kCmdPlaySound = 303;
+inline constexpr unsigned kCmdStartAtLogin = 304;  // our own: the XDG autostart entry
+
 struct MenuResource {
     struct Item {
         unsigned nCommand = 0;  // 0 with an empty text is a separator

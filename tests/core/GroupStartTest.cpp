@@ -15,6 +15,9 @@ struct Call {
 
 class RecordingShell : public ShellOpen {
 public:
+    void BeginGroup(int nGroup, std::string_view groupName) override {
+        calls.push_back({"group " + std::to_string(nGroup), std::string(groupName), "", 0});
+    }
     bool Open(std::string_view file, std::string_view parameters, std::string_view directory,
               int nShowCmd) override {
         calls.push_back(
@@ -31,9 +34,11 @@ TEST(LaunchGroup, StartsFilledPlacesInOrderAndSkipsEmptyOnes) {
     t.m_strPath[7].assign(1, ' ');  // a blank is not empty
     t.m_strPath[8] = "/bin/second";
     t.m_strPath[0] = "/bin/other-group";
+    t.m_strGroupName[1] = "Work";
     RecordingShell shell;
     LaunchGroup(t, 1, shell);
-    const std::vector<Call> expected = {{"/fails", "--one", "", SW_SHOWNOACTIVATE},
+    const std::vector<Call> expected = {{"group 1", "Work", "", 0},
+                                        {"/fails", "--one", "", SW_SHOWNOACTIVATE},
                                         {" ", "", "", SW_SHOWNOACTIVATE},
                                         {"/bin/second", "", "", SW_SHOWNOACTIVATE}};
     EXPECT_EQ(shell.calls, expected);
@@ -47,8 +52,8 @@ TEST(LaunchGroup, ShowCommandFollowsLaunchMinimized) {
         t.m_bShowMini[4] = flag;
         RecordingShell shell;
         LaunchGroup(t, 4, shell);
-        ASSERT_EQ(shell.calls.size(), 5u);
-        for (const Call& c : shell.calls) {
+        ASSERT_EQ(shell.calls.size(), 6u);
+        for (const Call& c : std::vector<Call>(shell.calls.begin() + 1, shell.calls.end())) {
             EXPECT_EQ(c.show, flag != 0 ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE) << flag;
         }
     }

@@ -4,6 +4,10 @@
 
 xsession_stop() {
     local pid
+    for pid in ${XSESSION_ADOPTED:-}; do
+        kill "$pid" 2>/dev/null || true
+    done
+    XSESSION_ADOPTED=
     for pid in ${XSESSION_PIDS:-}; do
         kill "$pid" 2>/dev/null || true
     done
@@ -53,4 +57,14 @@ xsession_start() {
     xsession_spawn icewm -c /dev/null
     # The window manager is up once it has set its supporting-window property.
     xsession_wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+}
+
+# Remembers processes the checked program started (no children of ours) for xsession_stop.
+xsession_adopt() {
+    XSESSION_ADOPTED="$* ${XSESSION_ADOPTED:-}"
+}
+
+xsession_fail() {
+    echo "$*" >&2
+    exit 1
 }

@@ -1,0 +1,300 @@
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "CVelkorDlg.h"
+#include "FakeNotificationArea.h"
+#include "MenuResource.h"
+#include "Settings.h"
+
+namespace {
+
+QString SettingsPath() {
+    return QString::fromStdString(SettingsFilePath().string());
+}
+
+void WriteSettings(const QByteArray& text) {
+    QFile file(SettingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+QMenu* OpenPopup() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QAction* ItemOf(QMenu& menu, unsigned nCommand) {
+    for (QAction* action : menu.actions()) {
+        if (!action->isSeparator() && action->data().toUInt() == nCommand)
+            return action;
+    }
+    return nullptr;
+}
+
+using WindowAction = std::function<void(CVelkorDlg&)>;
+
+}  // namespace
+
+// The main window's tray side: into the tray and back, the tray menu, the window menu and
+// the start-up hide. A fake notification area stands in for the desktop's.
+class MainWindowTrayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void everyMinimiseGoesToTheTrayAndSaves_data();
+    void everyMinimiseGoesToTheTrayAndSaves();
+    void leftClickOnTheTrayShowsTheWindow();
+    void trayExitWritesNothingAndEndsTheRun();
+    void windowMenuOpensFromMouseAndKeys_data();
+    void windowMenuOpensFromMouseAndKeys();
+    void windowMenuChecksTheLoadedOptions_data();
+    void windowMenuChecksTheLoadedOptions();
+    void windowMenuTogglesWriteNothing();
+    void windowMenuCloseSavesAndEndsTheRun();
+    void startIconizedHidesOnTheFirstTickOnly();
+    void withoutATrayMinimisingKeepsTheWindowOnTheTaskbar();
+
+private:
+    FakeNotificationArea m_area;
+};
+
+void MainWindowTrayTest::init() {
+    m_area = FakeNotificationArea();
+    CSystemTray::SetTestNotificationArea(&m_area);
+    QFile::remove(SettingsPath());
+}
+
+void MainWindowTrayTest::cleanup() {
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    CSystemTray::SetTestNotificationArea(nullptr);
+}
+
+void MainWindowTrayTest::everyMinimiseGoesToTheTrayAndSaves_data() {
+    QTest::addColumn<WindowAction>("minimise");
+    QTest::newRow("window manager") << WindowAction(
+        [](CVelkorDlg& dlg) { dlg.setWindowState(dlg.windowState() | Qt::WindowMinimized); });
+    QTest::newRow("showMinimized") << WindowAction([](CVelkorDlg& dlg) { dlg.showMinimized(); });
+    QTest::newRow("window menu") << WindowAction([](CVelkorDlg& dlg) {
+        QAction* item = ItemOf(dlg.WindowMenu(), kCmdSysMinimize);
+        QVERIFY(item != nullptr);
+        item->trigger();
+    });
+}
+
+void MainWindowTrayTest::everyMinimiseGoesToTheTrayAndSaves() {
+    QFETCH(WindowAction, minimise);
+    CVelkorDlg dlg;
+    QCOMPARE(m_area.adds, 1);  // created and taken out at once
+    QVERIFY(!m_area.iconIn);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.Groups().m_nHour[4] = 17;
+    minimise(dlg);
+    QTRY_VERIFY(!dlg.isVisible());
+    QVERIFY(m_area.iconIn);
+    QCOMPARE(m_area.tip, QStringLiteral("Program Velkor"));
+    QVERIFY2(!dlg.isMinimized(), "shown again it would come back minimised");
+    QFile file(SettingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("\nHour5=17\n"));
+}
+
+void MainWindowTrayTest::leftClickOnTheTrayShowsTheWindow() {
+    CVelkorDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.HideToTray();
+    QVERIFY(!dlg.isVisible());
+    QFile::remove(SettingsPath());
+    m_area.Click(QSystemTrayIcon::Trigger);
+    QVERIFY(dlg.isVisible());
+    QVERIFY(!dlg.isMinimized());
+    QVERIFY(!m_area.iconIn);
+    QVERIFY(!QFile::exists(SettingsPath()));
+    // And again through the tray menu's first item.
+    dlg.HideToTray();
+    m_area.Click(QSystemTrayIcon::Context);
+    QMenu* menu = OpenPopup();
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->defaultAction()->text(), QStringLiteral("&Show Program Velkor"));
+    menu->defaultAction()->trigger();
+    QVERIFY(dlg.isVisible());
+    QVERIFY(!m_area.iconIn);
+}
+
+void MainWindowTrayTest::trayExitWritesNothingAndEndsTheRun() {
+    CVelkorDlg dlg;
+    bool driven = false;
+    QTimer::singleShot(0, &dlg, [&] {
+        dlg.HideToTray();
+        QFile::remove(SettingsPath());
+        dlg.Groups().m_nMinute[0] = 42;
+        m_area.Click(QSystemTrayIcon::Context);
+        QMenu* menu = OpenPopup();
+        if (menu == nullptr)
+            return dlg.reject();
+        menu->actions().back()->trigger();  // "&Exit"
+        driven = true;
+    });
+    QTimer::singleShot(5000, &dlg, &QDialog::reject);  // never hang the run
+    dlg.exec();
+    QVERIFY(driven);
+    QVERIFY(!QFile::exists(SettingsPath()));
+    QVERIFY(!m_area.iconIn);
+    QVERIFY(!dlg.TrayIcon().IsActive());
+}
+
+void MainWindowTrayTest::windowMenuOpensFromMouseAndKeys_data() {
+    QTest::addColumn<WindowAction>("open");
+    QTest::newRow("right click on the window") << WindowAction([](CVelkorDlg& dlg) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3),
+                                dlg.mapToGlobal(QPoint(3, 3)));
+        QApplication::sendEvent(&dlg, &event);
+    });
+    QTest::newRow("right click on a button") << WindowAction([](CVelkorDlg& dlg) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                dlg.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(&dlg.TimeButton(4), &event);
+    });
+    QTest::newRow("menu key") << WindowAction([](CVelkorDlg& dlg) {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                dlg.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(&dlg.NameButton(0), &event);
+    });
+    QTest::newRow("Shift+F10") << WindowAction([](CVelkorDlg& dlg) {
+        QTest::keyClick(&dlg.NameButton(0), Qt::Key_F10, Qt::ShiftModifier);
+    });
+}
+
+void MainWindowTrayTest::windowMenuOpensFromMouseAndKeys() {
+    QFETCH(WindowAction, open);
+    CVelkorDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    open(dlg);
+    QCOMPARE(OpenPopup(), &dlg.WindowMenu());
+    QStringList texts;
+    for (QAction* action : dlg.WindowMenu().actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(texts, (QStringList{"Minimize", "Close", "-", "Info &about...", "Start &Iconized",
+                                 "Play &Sound", "Start at &Login"}));
+}
+
+void MainWindowTrayTest::windowMenuChecksTheLoadedOptions_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("startIconized");
+    QTest::addColumn<bool>("playSound");
+    QTest::newRow("no file") << QByteArray() << false << true;
+    QTest::newRow("both on") << QByteArray("[Velkor]\nStartIconized=1\nPlaySound=7\n") << true
+                             << true;
+    QTest::newRow("both off") << QByteArray("[Velkor]\nStartIconized=0\nPlaySound=0\n") << false
+                              << false;
+    QTest::newRow("iconized only")
+        << QByteArray("[Velkor]\nStartIconized=-1\nPlaySound=0\n") << true << false;
+}
+
+void MainWindowTrayTest::windowMenuChecksTheLoadedOptions() {
+    QFETCH(QByteArray, settings);
+    if (!settings.isEmpty())
+        WriteSettings(settings);
+    CVelkorDlg dlg;
+    QTEST(ItemOf(dlg.WindowMenu(), kCmdStartIconized)->isChecked(), "startIconized");
+    QTEST(ItemOf(dlg.WindowMenu(), kCmdPlaySound)->isChecked(), "playSound");
+    QVERIFY(!ItemOf(dlg.WindowMenu(), kCmdAbout)->isChecked());
+    QVERIFY(!ItemOf(dlg.WindowMenu(), kCmdSysMinimize)->isCheckable());
+}
+
+void MainWindowTrayTest::windowMenuTogglesWriteNothing() {
+    CVelkorDlg dlg;
+    QAction* iconized = ItemOf(dlg.WindowMenu(), kCmdStartIconized);
+    QAction* sound = ItemOf(dlg.WindowMenu(), kCmdPlaySound);
+    struct Step {
+        QAction* item;
+        int startIconized, playSound;
+    };
+    for (const Step& step : {Step{iconized, 1, 1}, Step{sound, 1, 0}, Step{sound, 1, 1},
+                             Step{iconized, 0, 1}, Step{sound, 0, 0}}) {
+        step.item->trigger();
+        QCOMPARE(dlg.Groups().m_bStartIconized, step.startIconized);
+        QCOMPARE(dlg.Groups().m_bPlaySound, step.playSound);
+        QCOMPARE(iconized->isChecked(), step.startIconized != 0);
+        QCOMPARE(sound->isChecked(), step.playSound != 0);
+    }
+    QVERIFY(!QFile::exists(SettingsPath()));
+    dlg.HideToTray();  // the next save carries them
+    QFile file(SettingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("\nStartIconized=0\n"));
+    QVERIFY(text.contains("\nPlaySound=0\n"));
+}
+
+void MainWindowTrayTest::windowMenuCloseSavesAndEndsTheRun() {
+    CVelkorDlg dlg;
+    QTimer::singleShot(0, &dlg, [&] { ItemOf(dlg.WindowMenu(), kCmdSysClose)->trigger(); });
+    QTimer::singleShot(5000, &dlg, &QDialog::reject);  // never hang the run
+    dlg.exec();
+    QVERIFY(QFile::exists(SettingsPath()));
+}
+
+void MainWindowTrayTest::startIconizedHidesOnTheFirstTickOnly() {
+    {
+        WriteSettings("[Velkor]\nStartIconized=1\n");
+        CVelkorDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.OnTimer();
+        QVERIFY(!dlg.isVisible());
+        QVERIFY(m_area.iconIn);
+        QFile file(SettingsPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll().contains("\nPlaySound=1\n"), "the hide writes the whole table");
+    }
+    // Turned on after the first tick, the option waits for the next start.
+    QFile::remove(SettingsPath());
+    CVelkorDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.OnTimer();
+    ItemOf(dlg.WindowMenu(), kCmdStartIconized)->trigger();
+    dlg.OnTimer();
+    dlg.OnTimer();
+    QVERIFY(dlg.isVisible());
+    QVERIFY(!m_area.iconIn);
+    QVERIFY(!QFile::exists(SettingsPath()));
+}
+
+void MainWindowTrayTest::withoutATrayMinimisingKeepsTheWindowOnTheTaskbar() {
+    m_area.available = false;
+    {
+        CVelkorDlg dlg;
+        QVERIFY(!dlg.TrayIcon().IsActive());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.showMinimized();
+        QTRY_VERIFY(QFile::exists(SettingsPath()));
+        QVERIFY(dlg.isVisible());
+        QVERIFY(dlg.isMinimized());
+        QCOMPARE(m_area.adds, 0);
+    }
+    // Start-iconized starts minimised instead.
+    WriteSettings("[Velkor]\nStartIconized=1\n");
+    CVelkorDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.OnTimer();
+    QVERIFY(dlg.isVisible());
+    QVERIFY(dlg.isMinimized());
+    QFile file(SettingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("\nPlaySound=1\n"));
+}
+
+QTEST_MAIN(MainWindowTrayTest)
+#include "MainWindowTrayTest.moc"
