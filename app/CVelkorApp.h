@@ -5,4 +5,10 @@ class CVelkorApp {
 public:
     // The whole run. False: there is nothing left to do once the window is gone.
     bool InitInstance();
+
+    // The process's exit status once InitInstance has returned.
+    int ExitCode() const { return m_nExitCode; }
+
+private:
+    int m_nExitCode = 0;
 };

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
@@ -226,6 +227,19 @@ void CVelkorDlg::EditGroup(int nGroup) {
 
     m_btnGroupName[nGroup].setText(dlg.m_strGroupName);
     UpdateGroupIcon(nGroup);
+}
+
+int CVelkorDlg::DoModal() {
+    // QDialog::exec() would end its run the moment the window hides to the tray.
+    QEventLoop loop;
+    int result = QDialog::Rejected;
+    connect(this, &QDialog::finished, &loop, [&](int nResult) {
+        result = nResult;
+        loop.quit();
+    });
+    show();
+    loop.exec(QEventLoop::DialogExec);
+    return result;
 }
 
 void CVelkorDlg::StartIconizedStep() {

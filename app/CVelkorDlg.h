@@ -29,6 +29,10 @@ public:
                         ShellOpen* shell = nullptr);
     ~CVelkorDlg() override;
 
+    // Shows the window and runs it until a close or the tray's exit ends it. Unlike exec(),
+    // the run goes on while the window hides in the tray.
+    int DoModal();
+
     void LoadSettings();
     // False when the file could not be written; the table is unchanged either way.
     bool SaveSettings();

@@ -40,5 +40,5 @@ int main(int argc, char** argv) {
 
     CVelkorApp theApp;
     theApp.InitInstance();
-    return 0;
+    return theApp.ExitCode();
 }

@@ -99,13 +99,14 @@ constexpr DialogControl kTextEntryControls[] = {
     {1, K::DefPushButton, "OK", 45, 25, 55, 18, kTabStop},
 };
 
-// 221: the about box. The link's text is both what it shows and what it opens.
+// 221: the about box. The link's text is both what it shows and what it opens: the home
+// page the build was configured with.
 constexpr DialogControl kAboutControls[] = {
     {1, K::DefPushButton, "OK", 55, 33, 60, 18, kTabStop},
     {kNoControlId, K::StaticText, "Program Velkor v1.02\nby the Velkor developers", 34, 6, 99, 18,
      kCenter},
     {kNoControlId, K::BitmapStatic, "", 6, 6, 24, 30, 0, 222},
-    {1028, K::StaticText, "https://velkor.example", 45, 23, 77, 8, kCenter | kCenterImage},
+    {1028, K::StaticText, VELKOR_HOMEPAGE_URL, 45, 23, 77, 8, kCenter | kCenterImage},
 };
 
 // 225: the alarm time dialog.

@@ -135,15 +135,18 @@ void MainWindowTrayTest::trayExitWritesNothingAndEndsTheRun() {
         dlg.HideToTray();
         QFile::remove(SettingsPath());
         dlg.Groups().m_nMinute[0] = 42;
-        m_area.Click(QSystemTrayIcon::Context);
-        QMenu* menu = OpenPopup();
-        if (menu == nullptr)
-            return dlg.reject();
-        menu->actions().back()->trigger();  // "&Exit"
-        driven = true;
+        // The run goes on in the tray until the exit.
+        QTimer::singleShot(0, &dlg, [&] {
+            m_area.Click(QSystemTrayIcon::Context);
+            QMenu* menu = OpenPopup();
+            if (menu == nullptr)
+                return dlg.reject();
+            menu->actions().back()->trigger();  // "&Exit"
+            driven = true;
+        });
     });
     QTimer::singleShot(5000, &dlg, &QDialog::reject);  // never hang the run
-    dlg.exec();
+    QCOMPARE(dlg.DoModal(), int(QDialog::Rejected));
     QVERIFY(driven);
     QVERIFY(!QFile::exists(SettingsPath()));
     QVERIFY(!m_area.iconIn);

@@ -1,0 +1,16 @@
+#include "CAboutDlg.h"
+
+#include "DialogBuilder.h"
+
+CAboutDlg::CAboutDlg() : SecondaryDialog(kTemplateId) {}
+
+CAboutDlg::~CAboutDlg() = default;
+
+void CAboutDlg::AttachControls(DialogBuilder& builder) {
+    builder.attach(kLinkId, &m_link);
+}
+
+void CAboutDlg::OnInitDialog() {
+    m_link.PreSubclassWindow();
+    SecondaryDialog::OnInitDialog();
+}

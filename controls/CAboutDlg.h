@@ -1,0 +1,26 @@
+#pragma once
+
+#include "CHyperLink.h"
+#include "SecondaryDialog.h"
+
+// "Info about": the program's name and version, its picture and the link to its home page.
+// Holds no state; every box starts with the link not yet followed.
+class CAboutDlg : public SecondaryDialog {
+    Q_OBJECT
+
+public:
+    static constexpr unsigned kTemplateId = 221;
+    static constexpr int kLinkId = 1028;
+
+    CAboutDlg();
+    ~CAboutDlg() override;
+
+    CHyperLink& Link() { return m_link; }
+
+protected:
+    void AttachControls(DialogBuilder& builder) override;
+    void OnInitDialog() override;
+
+private:
+    CHyperLink m_link;
+};

@@ -1,0 +1,200 @@
+#include "CHyperLink.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPointer>
+
+#include "LinkOpener.h"
+
+namespace {
+
+struct OpenError {
+    int code;
+    const char* message;
+};
+
+constexpr OpenError kOpenErrors[] = {
+    {0, "The operating system is out\nof memory or resources."},
+    {2, "The specified file was not found."},
+    {3, "The specified path was not found."},
+    {5, "The operating system denied\naccess to the specified file."},
+    {8, "There was not enough memory to complete the operation."},
+    {11, "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image)."},
+    {26, "A sharing violation occurred. "},
+    {27, "The filename association is\nincomplete or invalid."},
+    {28, "The DDE transaction could not\nbe completed because the request timed out."},
+    {29, "The DDE transaction failed."},
+    {30,
+     "The DDE transaction could not\nbe completed because other DDE transactions\nwere being "
+     "processed."},
+    {31, "There is no application associated\nwith the given filename extension."},
+    {32, "The specified dynamic-link library was not found."},
+};
+
+}  // namespace
+
+CHyperLink::CHyperLink(QWidget* parent) : QLabel(parent) {}
+
+CHyperLink::~CHyperLink() = default;
+
+void CHyperLink::PreSubclassWindow() {
+    if (m_strTarget.isEmpty())
+        m_strTarget = text();
+    if (text().isEmpty())
+        setText(m_strTarget);
+
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    setFont(underlined);
+    FitToText();
+
+    // Qt always has a hand shape of its own, so there is nothing to load and keep.
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(m_strTarget);
+    // A click gives the link the focus; Tab does not stop on it.
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
+    Repaint();
+}
+
+QRgb CHyperLink::LinkColor() const {
+    if (m_bEngaged)
+        return s_crEngagedLink;
+    return m_bFollowed ? s_crFollowedLink : s_crNormalLink;
+}
+
+QString CHyperLink::OpenErrorText(int nCode) {
+    QString message = QStringLiteral("Unknown Error (%1) occurred.").arg(nCode);
+    for (const OpenError& error : kOpenErrors) {
+        if (error.code == nCode)
+            message = QString::fromUtf8(error.message);
+    }
+    return QStringLiteral("Can't open link:\n\n") + message;
+}
+
+void CHyperLink::ShowOpenError(int nCode, QWidget* parent) {
+    QApplication::beep();
+    QMessageBox::warning(parent, QApplication::applicationName(), OpenErrorText(nCode));
+}
+
+QRect CHyperLink::FitRect(const QRect& window, const QSize& border, const QSize& text,
+                          Qt::Alignment alignment) {
+    // Work on the client part, as the old control measured it, and add the frame back.
+    int left = window.x();
+    int top = window.y();
+    int width = window.width() - border.width();
+    int height = window.height() - border.height();
+    if (alignment & Qt::AlignVCenter) {
+        const int d = (height - text.height()) / 2;  // toward zero: an odd pixel stays
+        top += d;
+        height -= 2 * d;
+    } else {
+        height = text.height();
+    }
+    if (alignment & Qt::AlignHCenter) {
+        const int d = (width - text.width()) / 2;
+        left += d;
+        width -= 2 * d;
+    } else if (alignment & Qt::AlignRight) {
+        left += width - text.width();
+        width = text.width();
+    } else {
+        width = text.width();
+    }
+    return QRect(left, top, width + border.width(), height + border.height());
+}
+
+void CHyperLink::FitToText() {
+    const QFontMetrics metrics(font());
+    const QSize textSize(metrics.horizontalAdvance(text()), metrics.height());
+    const QSize border = size() - contentsRect().size();
+    setGeometry(FitRect(geometry(), border, textSize, alignment()));
+    update();
+}
+
+void CHyperLink::Repaint() {
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, QColor(LinkColor()));
+    setPalette(pal);
+    update();
+}
+
+void CHyperLink::OpenTarget() {
+    QPointer<CHyperLink> self(this);
+    LinkOpener::Instance().Open(m_strTarget, [self](int result) {
+        if (result > 32) {
+            if (self) {
+                self->m_bFollowed = true;
+                self->Repaint();
+            }
+        } else {
+            // A failure is reported even when the box it came from is closed by now.
+            ShowOpenError(result, self ? self->window() : nullptr);
+        }
+        if (self)
+            emit self->OpenFinished(result);
+    });
+}
+
+void CHyperLink::mouseMoveEvent(QMouseEvent* event) {
+    const bool inside = rect().contains(event->position().toPoint());
+    if (inside != m_bPointerInside) {
+        m_bPointerInside = inside;
+        Repaint();
+    }
+}
+
+void CHyperLink::leaveEvent(QEvent* event) {
+    if (m_bPointerInside) {
+        m_bPointerInside = false;
+        Repaint();
+    }
+    QLabel::leaveEvent(event);
+}
+
+void CHyperLink::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QLabel::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    m_bEngaged = true;
+    Repaint();
+}
+
+void CHyperLink::mouseReleaseEvent(QMouseEvent* event) {
+    // Qt sends the release to the pressed widget wherever it happens; a release away from
+    // the link is no click on it.
+    if (event->button() == Qt::LeftButton && m_bEngaged &&
+        rect().contains(event->position().toPoint())) {
+        OpenTarget();
+        return;
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+void CHyperLink::focusInEvent(QFocusEvent* event) {
+    m_bEngaged = true;
+    Repaint();
+    QLabel::focusInEvent(event);
+}
+
+void CHyperLink::focusOutEvent(QFocusEvent* event) {
+    m_bPointerInside = false;
+    m_bEngaged = false;
+    Repaint();
+    QLabel::focusOutEvent(event);
+}
+
+void CHyperLink::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        OpenTarget();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}

@@ -1,0 +1,532 @@
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "CAboutDlg.h"
+#include "CHyperLink.h"
+#include "DialogBuilder.h"
+#include "LinkOpener.h"
+
+// The link opens through stand-ins for xdg-open and xdg-mime on a private PATH, and a
+// private applications folder whose text/html handler is a recorder program.
+class HyperLinkTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void errorBoxText_data();
+    void errorBoxText();
+    void fallbackCommand_data();
+    void fallbackCommand();
+    void fitRect_data();
+    void fitRect();
+
+    void openingAndItsFallback_data();
+    void openingAndItsFallback();
+    void colourFollowsTheState_data();
+    void colourFollowsTheState();
+    void opensOnReleaseOnTheLinkOrSpaceOnly();
+
+    void aboutBoxContents();
+    void newAboutBoxStartsNotFollowed();
+    void enterClosesTheBoxAndTheLinkDoesNot();
+
+private:
+    void SetOpener(int status);  // -1: no xdg-open at all
+    void SetHtmlApp(const QString& desktopId, const QString& exec);
+    QStringList OpenerCalls() const;
+    QStringList FallbackCalls() const;
+    // Waits for `link`'s next result; any error box on the way is closed and its text kept.
+    int WaitForOpen(QSignalSpy& spy);
+
+    QTemporaryDir m_dir;
+    QString m_bin;
+    QString m_apps;
+    QString m_openerLog;
+    QString m_recordFile;
+    QString m_lastBox;
+    QTimer m_boxCloser;
+    std::unique_ptr<CAboutDlg> m_dlg;
+};
+
+namespace {
+
+const QString kTarget = QStringLiteral("https://velkor.example/a b?q=\"1\"&r='2'");
+
+bool WriteFile(const QString& path, const QString& text, bool executable) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(text.toUtf8());
+    file.close();
+    if (executable)
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return true;
+}
+
+QStringList ReadLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Offscreen cannot size or raise native windows; those notices say nothing about the link.
+void DropPlatformNotices(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text == QLatin1String("This plugin does not support propagateSizeHints()") ||
+        text == QLatin1String("This plugin does not support raise()"))
+        return;
+    qt_message_output(type, context, text);
+}
+
+void Send(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, pos, widget->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Counts the pixels drawn in each of the three link colours.
+QList<int> ColourCounts(QWidget* link) {
+    const QImage image = link->grab().toImage();
+    QList<int> counts{0, 0, 0};
+    const QRgb colours[] = {CHyperLink::s_crNormalLink, CHyperLink::s_crEngagedLink,
+                            CHyperLink::s_crFollowedLink};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            for (int i = 0; i < 3; ++i)
+                counts[i] += (image.pixel(x, y) & 0xFFFFFF) == (colours[i] & 0xFFFFFF);
+    return counts;
+}
+
+}  // namespace
+
+void HyperLinkTest::initTestCase() {
+    qInstallMessageHandler(DropPlatformNotices);
+    QVERIFY(m_dir.isValid());
+    m_bin = m_dir.filePath(QStringLiteral("bin"));
+    m_apps = m_dir.filePath(QStringLiteral("data/applications"));
+    QVERIFY(QDir().mkpath(m_bin));
+    QVERIFY(QDir().mkpath(m_apps));
+    m_openerLog = m_dir.filePath(QStringLiteral("opener.log"));
+    m_recordFile = m_dir.filePath(QStringLiteral("records.txt"));
+    // Only the stand-ins are on the path: no real browser can be started.
+    qputenv("PATH", QFile::encodeName(m_bin));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("data"))));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(m_dir.filePath(QStringLiteral("none"))));
+    qputenv("VELKOR_RECORD_FILE", QFile::encodeName(m_recordFile));
+    QVERIFY(WriteFile(m_bin + QStringLiteral("/xdg-mime"),
+                      QStringLiteral("#!/bin/sh\n[ -f \"$0.answer\" ] && /bin/cat \"$0.answer\"\n"
+                                     "exit 0\n"),
+                      true));
+
+    // Every error box is closed as soon as it is up, and its text kept.
+    m_boxCloser.setInterval(5);
+    connect(&m_boxCloser, &QTimer::timeout, this, [this] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            m_lastBox = box->text();
+            if (box->icon() != QMessageBox::Warning)
+                m_lastBox += QStringLiteral(" (not a warning box)");
+            box->accept();
+        }
+    });
+    m_boxCloser.start();
+}
+
+void HyperLinkTest::init() {
+    QFile::remove(m_openerLog);
+    QFile::remove(m_recordFile);
+    m_lastBox.clear();
+    SetOpener(0);
+    SetHtmlApp({}, {});
+}
+
+void HyperLinkTest::cleanup() {
+    m_dlg.reset();
+}
+
+void HyperLinkTest::SetOpener(int status) {
+    const QString path = m_bin + QStringLiteral("/xdg-open");
+    QFile::remove(path);
+    if (status < 0)
+        return;
+    QVERIFY(WriteFile(path,
+                      QStringLiteral("#!/bin/sh\nprintf '[%s]' \"$@\" >> '%1'\necho >> '%1'\n"
+                                     "exit %2\n")
+                          .arg(m_openerLog)
+                          .arg(status),
+                      true));
+}
+
+void HyperLinkTest::SetHtmlApp(const QString& desktopId, const QString& exec) {
+    const QString answer = m_bin + QStringLiteral("/xdg-mime.answer");
+    QFile::remove(answer);
+    if (desktopId.isEmpty())
+        return;
+    QVERIFY(WriteFile(answer, desktopId + u'\n', false));
+    if (!exec.isEmpty()) {
+        // "vendor-x.desktop" lives in vendor/x.desktop.
+        const QString file = desktopId.startsWith(QStringLiteral("vendor-"))
+                                 ? QStringLiteral("vendor/") + desktopId.mid(7)
+                                 : desktopId;
+        QVERIFY(QDir(m_apps).mkpath(QFileInfo(file).path()));
+        QVERIFY(WriteFile(m_apps + u'/' + file,
+                          QStringLiteral("[Desktop Entry]\nType=Application\nName=Browser\n"
+                                         "Exec=%1\n")
+                              .arg(exec),
+                          false));
+    }
+}
+
+QStringList HyperLinkTest::OpenerCalls() const {
+    return ReadLines(m_openerLog);
+}
+
+QStringList HyperLinkTest::FallbackCalls() const {
+    QStringList calls;
+    for (const QString& line : ReadLines(m_recordFile))
+        calls << line.section(u' ', 2).section(QStringLiteral(" id="), 0, 0);
+    return calls;
+}
+
+int HyperLinkTest::WaitForOpen(QSignalSpy& spy) {
+    if (!spy.wait(10000))
+        return -1;
+    return spy.takeFirst().at(0).toInt();
+}
+
+void HyperLinkTest::errorBoxText_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("file not found") << 2 << "Can't open link:\n\nThe specified file was not found.";
+    QTest::newRow("sharing, trailing space kept")
+        << 26 << "Can't open link:\n\nA sharing violation occurred. ";
+    QTest::newRow("no association") << 31
+                                    << "Can't open link:\n\nThere is no application associated\n"
+                                       "with the given filename extension.";
+    QTest::newRow("out of resources, code 0")
+        << 0 << "Can't open link:\n\nThe operating system is out\nof memory or resources.";
+    QTest::newRow("last in the table") << 32
+                                       << "Can't open link:\n\nThe specified dynamic-link library "
+                                          "was not found.";
+    QTest::newRow("unknown") << 99 << "Can't open link:\n\nUnknown Error (99) occurred.";
+    QTest::newRow("unknown, between known")
+        << 4 << "Can't open link:\n\nUnknown Error (4) occurred.";
+}
+
+void HyperLinkTest::errorBoxText() {
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QCOMPARE(CHyperLink::OpenErrorText(code), text);
+}
+
+void HyperLinkTest::fallbackCommand_data() {
+    QTest::addColumn<QString>("exec");
+    QTest::addColumn<QStringList>("command");
+    const QString t = kTarget;
+    QTest::newRow("bare code") << "firefox %u" << QStringList{"firefox", t};
+    QTest::newRow("quoted code cut at its quote")
+        << "\"/opt/My Browser/run\" --new-window \"%U\" --late"
+        << QStringList{"/opt/My Browser/run", "--new-window", t};
+    QTest::newRow("no code: appended")
+        << "browser --private" << QStringList{"browser", "--private", t};
+    QTest::newRow("cut at the first of several codes")
+        << "env A=1 browser %f --name %c" << QStringList{"env", "A=1", "browser", t};
+    QTest::newRow("percent sign is no code")
+        << "browser --zoom=100%% %u" << QStringList{"browser", "--zoom=100%", t};
+    QTest::newRow("escaped quote inside quotes")
+        << "\"br\\\"owser\" %u" << QStringList{"br\"owser", t};
+    QTest::newRow("code inside a quoted word leaves a quote open")
+        << "browser \"--url=%u\"" << QStringList{};
+    QTest::newRow("nothing before the code") << "%u" << QStringList{};
+    QTest::newRow("empty") << "" << QStringList{};
+}
+
+void HyperLinkTest::fallbackCommand() {
+    QFETCH(QString, exec);
+    QFETCH(QStringList, command);
+    QCOMPARE(LinkOpener::FallbackCommand(exec, kTarget), command);
+}
+
+void HyperLinkTest::fitRect_data() {
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QSize>("border");
+    QTest::addColumn<QSize>("text");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<QRect>("fitted");
+    const int centred = Qt::AlignHCenter | Qt::AlignVCenter;
+    const QSize none(0, 0);
+    QTest::newRow("centred, odd slack keeps a pixel")
+        << QRect(10, 20, 101, 30) << none << QSize(50, 13) << centred << QRect(35, 28, 51, 14);
+    QTest::newRow("centred, even slack")
+        << QRect(10, 20, 100, 29) << none << QSize(50, 13) << centred << QRect(35, 28, 50, 13);
+    QTest::newRow("centred, text larger grows both sides")
+        << QRect(10, 20, 40, 10) << none << QSize(70, 13) << centred << QRect(-5, 19, 70, 12);
+    QTest::newRow("with a frame") << QRect(0, 0, 104, 34) << QSize(4, 4) << QSize(50, 13) << centred
+                                  << QRect(25, 8, 54, 18);
+    QTest::newRow("right, top") << QRect(10, 20, 100, 30) << none << QSize(50, 13)
+                                << int(Qt::AlignRight | Qt::AlignTop) << QRect(60, 20, 50, 13);
+    QTest::newRow("left, top") << QRect(10, 20, 100, 30) << none << QSize(50, 13)
+                               << int(Qt::AlignLeft | Qt::AlignTop) << QRect(10, 20, 50, 13);
+}
+
+void HyperLinkTest::fitRect() {
+    QFETCH(QRect, window);
+    QFETCH(QSize, border);
+    QFETCH(QSize, text);
+    QFETCH(int, align);
+    QFETCH(QRect, fitted);
+    QCOMPARE(CHyperLink::FitRect(window, border, text, Qt::Alignment(align)), fitted);
+}
+
+void HyperLinkTest::openingAndItsFallback_data() {
+    QTest::addColumn<int>("opener");  // xdg-open's status, -1 for none
+    QTest::addColumn<QString>("htmlApp");
+    QTest::addColumn<QString>("exec");
+    QTest::addColumn<bool>("followed");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("fallback");
+    const QString recorder = QStringLiteral(VELKOR_RECORDER);
+    const QString browser = QStringLiteral("\"%1\" --new-window \"%u\"").arg(recorder);
+    const QString prefix = QStringLiteral("Can't open link:\n\n");
+    const QString oneArg = QStringLiteral("[--new-window] [%1]").arg(kTarget);
+    QTest::newRow("opener succeeds")
+        << 0 << "browser.desktop" << browser << true << QString() << QStringList{};
+    QTest::newRow("opener fails, fallback starts")
+        << 2 << "browser.desktop" << browser << true << QString() << QStringList{oneArg};
+    QTest::newRow("handler's entry in a vendor folder")
+        << 2 << "vendor-browser.desktop" << browser << true << QString() << QStringList{oneArg};
+    QTest::newRow("no opener, fallback starts")
+        << -1 << "browser.desktop" << browser << true << QString() << QStringList{oneArg};
+    QTest::newRow("file not found, no html handler")
+        << 2 << ""
+        << "" << false << prefix + "The specified file was not found." << QStringList{};
+    QTest::newRow("no tool, handler's entry missing")
+        << 3 << "gone.desktop"
+        << "" << false
+        << prefix + "There is no application associated\nwith the given filename extension."
+        << QStringList{};
+    QTest::newRow("no opener, no handler")
+        << -1 << ""
+        << "" << false
+        << prefix + "There is no application associated\nwith the given filename extension."
+        << QStringList{};
+    QTest::newRow("action failed is unknown")
+        << 4 << ""
+        << "" << false << prefix + "Unknown Error (4) occurred." << QStringList{};
+    QTest::newRow("handler's program missing")
+        << 4 << "broken.desktop"
+        << "/nonexistent/browser %u" << false << prefix + "The specified file was not found."
+        << QStringList{};
+}
+
+void HyperLinkTest::openingAndItsFallback() {
+    QFETCH(int, opener);
+    QFETCH(QString, htmlApp);
+    QFETCH(QString, exec);
+    QFETCH(bool, followed);
+    QFETCH(QString, box);
+    QFETCH(QStringList, fallback);
+    SetOpener(opener);
+    SetHtmlApp(htmlApp, exec);
+
+    CHyperLink link;
+    link.setText(kTarget);
+    link.PreSubclassWindow();
+    QSignalSpy spy(&link, &CHyperLink::OpenFinished);
+    QTest::keyClick(&link, Qt::Key_Space);
+    const int result = WaitForOpen(spy);
+    QVERIFY2(result >= 0, "the opening never ended");
+
+    QCOMPARE(result > 32, followed);
+    QCOMPARE(link.IsFollowed(), followed);
+    QCOMPARE(m_lastBox, box);
+    if (opener >= 0)
+        QCOMPARE(OpenerCalls(), QStringList{u'[' + kTarget + u']'});
+    [&] { QTRY_COMPARE_WITH_TIMEOUT(FallbackCalls(), fallback, 10000); }();
+}
+
+void HyperLinkTest::colourFollowsTheState_data() {
+    QTest::addColumn<QString>("steps");  // o: open ok, f: open fails, k: focus the link,
+                                         // a: focus away, p: press on the link
+    QTest::addColumn<QRgb>("colour");
+    QTest::newRow("new") << "" << CHyperLink::s_crNormalLink;
+    QTest::newRow("focused") << "k" << CHyperLink::s_crEngagedLink;
+    QTest::newRow("pressed") << "p" << CHyperLink::s_crEngagedLink;
+    QTest::newRow("opened, still focused") << "o" << CHyperLink::s_crEngagedLink;
+    QTest::newRow("opened, focus gone") << "oa" << CHyperLink::s_crFollowedLink;
+    QTest::newRow("opened, then focused again") << "oak" << CHyperLink::s_crEngagedLink;
+    QTest::newRow("failed, focus gone") << "fa" << CHyperLink::s_crNormalLink;
+    QTest::newRow("opened, then failed") << "ofa" << CHyperLink::s_crFollowedLink;
+}
+
+void HyperLinkTest::colourFollowsTheState() {
+    QFETCH(QString, steps);
+    QFETCH(QRgb, colour);
+    m_dlg = std::make_unique<CAboutDlg>();
+    m_dlg->Create();
+    m_dlg->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+    CHyperLink& link = m_dlg->Link();
+    QWidget* ok = m_dlg->Control(1);
+    QSignalSpy spy(&link, &CHyperLink::OpenFinished);
+    for (const QChar step : steps) {
+        switch (step.unicode()) {
+            case 'o':
+            case 'f':
+                SetOpener(step == u'o' ? 0 : 4);
+                QTest::mouseClick(&link, Qt::LeftButton);
+                QVERIFY(WaitForOpen(spy) >= 0);
+                break;
+            case 'k':
+                link.setFocus();
+                break;
+            case 'a':
+                ok->setFocus();
+                break;
+            case 'p':
+                Send(&link, QEvent::MouseButtonPress, link.rect().center(), Qt::LeftButton);
+                break;
+        }
+    }
+    QCOMPARE(link.LinkColor(), colour);
+    const QList<int> counts = ColourCounts(&link);
+    const QRgb colours[] = {CHyperLink::s_crNormalLink, CHyperLink::s_crEngagedLink,
+                            CHyperLink::s_crFollowedLink};
+    for (int i = 0; i < 3; ++i) {
+        if (colours[i] == colour)
+            QVERIFY2(counts[i] > link.width() / 2, "the underline is not in the link colour");
+        else
+            QCOMPARE(counts[i], 0);
+    }
+}
+
+void HyperLinkTest::opensOnReleaseOnTheLinkOrSpaceOnly() {
+    m_dlg = std::make_unique<CAboutDlg>();
+    m_dlg->Create();
+    m_dlg->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+    CHyperLink& link = m_dlg->Link();
+    QSignalSpy spy(&link, &CHyperLink::OpenFinished);
+    const QPoint inside = link.rect().center();
+    const QPoint outside(link.width() + 5, inside.y());
+    // Openers started and not yet ended: an opening starts its opener at once.
+    const auto running = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return LinkOpener::Instance().findChildren<QProcess*>().size();
+    };
+    QCOMPARE(running(), 0);
+
+    // Pressed on the link, released away from it: nothing.
+    Send(&link, QEvent::MouseButtonPress, inside, Qt::LeftButton);
+    Send(&link, QEvent::MouseMove, outside, Qt::LeftButton);
+    QVERIFY(!link.IsPointerInside());
+    Send(&link, QEvent::MouseButtonRelease, outside, Qt::NoButton);
+    // Other keys are the dialog's; a right click is no click.
+    QTest::keyClick(&link, Qt::Key_A);
+    QTest::mouseClick(&link, Qt::RightButton, {}, inside);
+    QCOMPARE(running(), 0);
+    // Out and back in before the release: a click.
+    Send(&link, QEvent::MouseButtonPress, inside, Qt::LeftButton);
+    Send(&link, QEvent::MouseMove, outside, Qt::LeftButton);
+    Send(&link, QEvent::MouseMove, inside, Qt::LeftButton);
+    QVERIFY(link.IsPointerInside());
+    Send(&link, QEvent::MouseButtonRelease, inside, Qt::NoButton);
+    QVERIFY(WaitForOpen(spy) > 32);
+    // Again while it has the focus, by click and by Space.
+    QVERIFY(link.hasFocus());
+    QTest::mouseClick(&link, Qt::LeftButton, {}, inside);
+    QVERIFY(WaitForOpen(spy) > 32);
+    QTest::keyClick(&link, Qt::Key_Space);
+    QVERIFY(WaitForOpen(spy) > 32);
+
+    QCOMPARE(OpenerCalls().size(), 3);
+    QCOMPARE(m_dlg->result(), 0);  // the link never ends the box
+    QVERIFY(m_dlg->isVisible());
+}
+
+void HyperLinkTest::aboutBoxContents() {
+    m_dlg = std::make_unique<CAboutDlg>();
+    m_dlg->Create();
+    QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Info about"));
+
+    QStringList texts;
+    const QPixmap* picture = nullptr;
+    for (QLabel* label : m_dlg->findChildren<QLabel*>()) {
+        texts << label->text();
+        if (!label->pixmap().isNull())
+            picture = new QPixmap(label->pixmap());
+    }
+    QVERIFY2(texts.filter(QStringLiteral("Program Velkor v1.02\n")).size() == 1,
+             qPrintable(texts.join(u'|')));
+    QVERIFY(picture != nullptr);
+    QCOMPARE(picture->deviceIndependentSize().toSize(), QSize(36, 49));
+    delete picture;
+
+    CHyperLink& link = m_dlg->Link();
+    QCOMPARE(link.Target(), QStringLiteral(VELKOR_HOMEPAGE_URL));
+    QCOMPARE(link.text(), link.Target());
+    QCOMPARE(link.toolTip(), link.Target());
+    QCOMPARE(link.cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(link.font().underline());
+    QVERIFY(!(link.focusPolicy() & Qt::TabFocus));
+
+    // Fitted to its text around the template's centre.
+    QDialog plain;
+    DialogBuilder builder(&plain);
+    QVERIFY(builder.build(CAboutDlg::kTemplateId));
+    const QRect placed = builder.control(CAboutDlg::kLinkId)->geometry();
+    const int textWidth = QFontMetrics(link.font()).horizontalAdvance(link.text());
+    QVERIFY2(qAbs(link.width() - textWidth) <= 1, qPrintable(QString::number(link.width())));
+    QVERIFY(qAbs(link.geometry().center().x() - placed.center().x()) <= 1);
+    QVERIFY(qAbs(link.geometry().center().y() - placed.center().y()) <= 1);
+    QCOMPARE(link.height() - QFontMetrics(link.font()).height(),
+             (placed.height() - QFontMetrics(link.font()).height()) % 2);
+}
+
+void HyperLinkTest::newAboutBoxStartsNotFollowed() {
+    {
+        CAboutDlg first;
+        first.Create();
+        QSignalSpy spy(&first.Link(), &CHyperLink::OpenFinished);
+        QTest::keyClick(&first.Link(), Qt::Key_Space);
+        QVERIFY(WaitForOpen(spy) > 32);
+        QVERIFY(first.Link().IsFollowed());
+    }
+    CAboutDlg second;
+    second.Create();
+    QVERIFY(!second.Link().IsFollowed());
+    QCOMPARE(second.Link().LinkColor(), CHyperLink::s_crNormalLink);
+}
+
+void HyperLinkTest::enterClosesTheBoxAndTheLinkDoesNot() {
+    CAboutDlg dlg;
+    bool drove = false;
+    QTimer::singleShot(0, [&] {
+        if (QApplication::activeModalWidget() != &dlg)
+            return dlg.reject();
+        QSignalSpy spy(&dlg.Link(), &CHyperLink::OpenFinished);
+        QTest::mouseClick(&dlg.Link(), Qt::LeftButton);
+        if (WaitForOpen(spy) <= 32 || !dlg.isVisible())
+            return dlg.reject();
+        // Enter on the link reaches the default button.
+        QTest::keyClick(&dlg.Link(), Qt::Key_Return);
+        drove = true;
+    });
+    QCOMPARE(dlg.DoModal(), int(SecondaryDialog::IDOK));
+    QVERIFY(drove);
+    QCOMPARE(OpenerCalls().size(), 1);
+}
+
+QTEST_MAIN(HyperLinkTest)
+#include "HyperLinkTest.moc"
