@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,12 @@ public:
     QStringList Command(const QStringList& files, QString* error = nullptr) const;
 
     QString m_strType;  // empty when the file does not say
+    // Name as the desktop shows it: the Name[...] variant that best fits the user's
+    // message locale (LC_ALL, LC_MESSAGES, LANG), else Name.
+    QString DisplayName() const;
+    // The Name[...] locales to try for a POSIX locale such as "de_AT.UTF-8@euro", best first.
+    static QStringList LocaleCandidates(const QString& locale);
+
     QString m_strName;
     QString m_strIcon;
     QString m_strExec;
@@ -28,4 +35,5 @@ public:
     bool m_bHasExec = false;
     bool m_bTerminal = false;
     bool m_bHidden = false;
+    QHash<QString, QString> m_localNames;  // Name[locale] by locale
 };
