@@ -124,6 +124,10 @@ void CIconButton::SetTipText(const QString& text, int activate) {
     m_strTip = text;
     m_bTipActive = activate != 0;
     setToolTip(m_bTipActive ? m_strTip : QString());
+    // Screen readers name a button by its caption and have nothing to say for one that shows
+    // only an icon; the tip names it then, even while the tooltip itself is switched off.
+    setAccessibleName(QPushButton::text().isEmpty() ? m_strTip : QString());
+    setAccessibleDescription(m_strTip);
 }
 
 void CIconButton::SetTipText(unsigned stringId, int activate) {

@@ -41,7 +41,8 @@ public:
     COLORREF GetHoverBackColor() const { return m_crHoverBack; }
     COLORREF GetHoverTextColor() const { return m_crHoverText; }
 
-    // An inactive tip keeps its text but shows nothing.
+    // An inactive tip keeps its text but shows nothing. The tip also describes the button to
+    // assistive technology and names it when it has no caption at that moment.
     void SetTipText(const QString& text, int activate);
     // Text from the string table; a number without text changes nothing.
     void SetTipText(unsigned stringId, int activate);

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
@@ -111,6 +112,8 @@ private slots:
     void repaintFlag();
     void coloursReadAtConstruction();
     void tipText();
+    void accessibleNameFromCaptionOrTip_data();
+    void accessibleNameFromCaptionOrTip();
 
     void noHoverWhileNoWindowIsActive();
     void noHoverForDragFromElsewhere();
@@ -424,6 +427,31 @@ void IconButtonTest::tipText() {
     QCOMPARE(button.toolTip(), QString());
     button.SetTipText(QString("Accept"), 1);
     QCOMPARE(button.toolTip(), QString("Accept"));
+}
+
+void IconButtonTest::accessibleNameFromCaptionOrTip_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("activate");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("icon only, tip on") << QString() << 1 << QString("Launch Program Group");
+    QTest::newRow("icon only, tip off") << QString() << 0 << QString("Launch Program Group");
+    QTest::newRow("caption wins") << QString("&Work") << 1 << QString("Work");
+}
+
+void IconButtonTest::accessibleNameFromCaptionOrTip() {
+    QFETCH(QString, caption);
+    QFETCH(int, activate);
+    QFETCH(QString, name);
+    QWidget window;
+    auto* button = new CIconButton(caption, &window);
+    button->LoadIconPair(132, 0);
+    button->SetTipText(8, activate);
+    // What assistive technology is told, not the widget properties behind it.
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(iface != nullptr);
+    QCOMPARE(iface->role(), QAccessible::Button);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(iface->text(QAccessible::Description), QString("Launch Program Group"));
 }
 
 void IconButtonTest::noHoverWhileNoWindowIsActive() {
