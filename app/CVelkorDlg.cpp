@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QTimerEvent>
 
+#include "CGroupDlg.h"
 #include "ColorRef.h"
 #include "DesktopShellOpen.h"
 #include "DialogBuilder.h"
@@ -63,9 +64,8 @@ void CVelkorDlg::OnInitDialog() {
 
     // Button commands, in row order.
     for (int g = 0; g < GroupTable::kGroupCount; ++g) {
+        connect(&m_btnGroupName[g], &QAbstractButton::clicked, this, [this, g] { EditGroup(g); });
         connect(&m_btnLaunch[g], &QAbstractButton::clicked, this, [this, g] { LaunchGroup(g); });
-        // The name buttons open the group editor and the time buttons the alarm time dialog;
-        // both dialogs are wired here once they exist.
         connect(&m_btnAlarmTime[g], &QAbstractButton::clicked, this,
                 [this, g] { UpdateTimeButton(g, false); });
     }
@@ -170,6 +170,33 @@ void CVelkorDlg::UpdateTimeButton(int nGroup, bool bRefreshOnly) {
     button.SetNormalTextColor(on ? kAlarmOnText : kAlarmOffText, 1);
     button.SetHoverTextColor(on ? kAlarmOnHoverText : kAlarmOffHoverText, 1);
     button.setText(TimeCaption(m_groups.m_nHour[nGroup], m_groups.m_nMinute[nGroup]));
+}
+
+void CVelkorDlg::EditGroup(int nGroup) {
+    CGroupDlg dlg;
+    for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p) {
+        const int i = GroupTable::ProgramIndex(nGroup, p);
+        dlg.m_strPath[p] = QString::fromStdString(m_groups.m_strPath[i]);
+        dlg.m_strArguments[p] = QString::fromStdString(m_groups.m_strArguments[i]);
+    }
+    dlg.m_strGroupName = QString::fromStdString(m_groups.m_strGroupName[nGroup]);
+    dlg.m_nGroupIcon = m_groups.m_nGroupIcon[nGroup];
+    dlg.m_bShowMini = m_groups.m_bShowMini[nGroup];
+
+    if (dlg.DoModal() != SecondaryDialog::IDOK)
+        return;
+
+    for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p) {
+        const int i = GroupTable::ProgramIndex(nGroup, p);
+        m_groups.m_strPath[i] = dlg.m_strPath[p].toStdString();
+        m_groups.m_strArguments[i] = dlg.m_strArguments[p].toStdString();
+    }
+    m_groups.m_strGroupName[nGroup] = dlg.m_strGroupName.toStdString();
+    m_groups.m_nGroupIcon[nGroup] = dlg.m_nGroupIcon;
+    m_groups.m_bShowMini[nGroup] = dlg.m_bShowMini;
+
+    m_btnGroupName[nGroup].setText(dlg.m_strGroupName);
+    UpdateGroupIcon(nGroup);
 }
 
 void CVelkorDlg::StartIconizedStep() {

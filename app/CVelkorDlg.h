@@ -34,6 +34,8 @@ public:
     void CheckAlarms();
     void UpdateGroupIcon(int nGroup);
     void UpdateTimeButton(int nGroup, bool bRefreshOnly);
+    // Runs the group editor on a copy of the group and takes the copy back only on OK.
+    void EditGroup(int nGroup);
     // One tick of the clock: the start-up hide step, then the alarm test.
     void OnTimer();
 

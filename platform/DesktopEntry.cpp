@@ -1,6 +1,7 @@
 #include "DesktopEntry.h"
 
 #include <QFile>
+#include <QtGlobal>
 
 #include "CommandLine.h"
 
@@ -67,6 +68,8 @@ bool DesktopEntry::Load(const QString& fileName) {
             m_strName = value;
         } else if (key == u"Path") {
             m_strPath = value;
+        } else if (key.startsWith(u"Name[") && key.endsWith(u']')) {
+            m_localNames.insert(key.mid(5, key.size() - 6), value);
         }
     }
     return hasExec;
@@ -127,4 +130,48 @@ QStringList DesktopEntry::Command(const QStringList& files) const {
     if (!filesPlaced)
         command << files;
     return command;
+}
+
+QStringList DesktopEntry::LocaleCandidates(const QString& locale) {
+    // lang_COUNTRY.ENCODING@MODIFIER: the encoding never takes part in the match.
+    QString rest = locale;
+    QString modifier;
+    if (const qsizetype at = rest.indexOf(u'@'); at >= 0) {
+        modifier = rest.mid(at + 1);
+        rest.truncate(at);
+    }
+    if (const qsizetype dot = rest.indexOf(u'.'); dot >= 0)
+        rest.truncate(dot);
+    QString country;
+    if (const qsizetype bar = rest.indexOf(u'_'); bar >= 0) {
+        country = rest.mid(bar + 1);
+        rest.truncate(bar);
+    }
+    const QString& lang = rest;
+    if (lang.isEmpty() || lang == u"C" || lang == u"POSIX")
+        return {};
+    QStringList out;
+    if (!country.isEmpty() && !modifier.isEmpty())
+        out << lang + u'_' + country + u'@' + modifier;
+    if (!country.isEmpty())
+        out << lang + u'_' + country;
+    if (!modifier.isEmpty())
+        out << lang + u'@' + modifier;
+    out << lang;
+    return out;
+}
+
+QString DesktopEntry::DisplayName() const {
+    QString locale;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = qEnvironmentVariable(variable);
+        if (!locale.isEmpty())
+            break;
+    }
+    for (const QString& candidate : LocaleCandidates(locale)) {
+        const auto it = m_localNames.constFind(candidate);
+        if (it != m_localNames.cend())
+            return it.value();
+    }
+    return m_strName;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,9 +15,16 @@ public:
     // replace %i, %c and %k. Empty when the Exec line cannot be parsed.
     QStringList Command(const QStringList& files) const;
 
+    // Name as the desktop shows it: the Name[...] variant that best fits the user's
+    // message locale (LC_ALL, LC_MESSAGES, LANG), else Name.
+    QString DisplayName() const;
+    // The Name[...] locales to try for a POSIX locale such as "de_AT.UTF-8@euro", best first.
+    static QStringList LocaleCandidates(const QString& locale);
+
     QString m_strName;
     QString m_strIcon;
     QString m_strExec;
     QString m_strPath;  // working directory, may be empty
     QString m_strFileName;
+    QHash<QString, QString> m_localNames;  // Name[locale] by locale
 };

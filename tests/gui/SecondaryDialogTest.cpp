@@ -7,6 +7,7 @@
 
 #include "CIconButton.h"
 #include "DataExchange.h"
+#include "ModalDriver.h"
 #include "ResourceMap.h"
 #include "SecondaryDialog.h"
 
@@ -34,16 +35,6 @@ QLineEdit* Field(SecondaryDialog& dlg, int id) {
     if (edit == nullptr)
         qWarning("no edit field %d", id);
     return edit;
-}
-
-// Runs `drive` once the next modal widget is up; `done` tells that it ran.
-void WhenModal(std::function<void(QWidget*)> drive, bool& done) {
-    QTimer::singleShot(0, [drive, &done] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr)
-            drive(modal);
-        done = modal != nullptr;
-    });
 }
 
 }  // namespace

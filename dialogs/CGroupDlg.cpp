@@ -1,0 +1,188 @@
+#include "CGroupDlg.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "CIconSelectDlg.h"
+#include "CTextEntryDlg.h"
+#include "DataExchange.h"
+#include "DialogBuilder.h"
+#include "GroupIcons.h"
+#include "ProgramFile.h"
+#include "ProgramFileDialog.h"
+#include "ResourceMap.h"
+
+namespace {
+
+// Control numbers of the rows, top to bottom.
+constexpr int kPictureIds[] = {1004, 1005, 1014, 1015, 1016};
+constexpr int kPathIds[] = {1003, 1007, 1009, 1011, 1013};
+constexpr int kArgsIds[] = {1019, 1020, 1021, 1022, 1023};
+constexpr int kDeleteIds[] = {1025, 1026, 1027, 1028, 1029};
+constexpr int kGroupIconId = 1017;
+constexpr int kNameId = 1024;
+constexpr int kMinimizedId = 1030;
+
+constexpr unsigned kDeleteIcon = 131;
+constexpr unsigned kEmptySlotIcon = 133;
+constexpr unsigned kDocumentIcon = 227;
+
+constexpr unsigned kTipDelete = 1;
+constexpr unsigned kTipArguments = 2;
+constexpr unsigned kTipPath = 3;
+constexpr unsigned kTipName = 4;
+constexpr unsigned kTipAccept = 6;
+
+const QString kNoFile = QStringLiteral("...");
+
+// The picture the desktop shows for a program: a theme icon by name, or an icon file named
+// by a desktop entry. A program the desktop has no icon for gives a null icon.
+QIcon ProgramIcon(const QString& path) {
+    const QString name = ProgramFile::IconName(path);
+    if (name.isEmpty())
+        return {};
+    if (QFileInfo(name).isAbsolute())
+        return QFileInfo::exists(name) ? QIcon(name) : QIcon();
+    return QIcon::fromTheme(name);
+}
+
+}  // namespace
+
+CGroupDlg::CGroupDlg(QWidget* parent) : SecondaryDialog(kTemplateId, parent) {}
+
+void CGroupDlg::AttachControls(DialogBuilder& builder) {
+    builder.attach(kMinimizedId, &m_chkMinimized);
+    builder.attach(kGroupIconId, &m_icoGroup);
+    for (int r = 0; r < kRows; ++r) {
+        builder.attach(kPathIds[r], &m_btnPath[r]);
+        builder.attach(kDeleteIds[r], &m_btnDelete[r]);
+        builder.attach(kArgsIds[r], &m_btnArgs[r]);
+        builder.attach(kPictureIds[r], &m_icoProgram[r]);
+    }
+    builder.attach(kNameId, &m_btnName);
+
+    for (int r = 0; r < kRows; ++r) {
+        connect(&m_btnPath[r], &QAbstractButton::clicked, this, [this, r] { BrowseProgram(r); });
+        connect(&m_btnDelete[r], &QAbstractButton::clicked, this, [this, r] { DeleteProgram(r); });
+    }
+    connect(&m_btnName, &QAbstractButton::clicked, this, &CGroupDlg::OnChangeName);
+    for (int r = 0; r < kRows; ++r)
+        connect(&m_btnArgs[r], &QAbstractButton::clicked, this, [this, r] { EditArguments(r); });
+    connect(&m_icoGroup, &ClickableIcon::clicked, this, &CGroupDlg::OnChangeIcon);
+}
+
+void CGroupDlg::DoDataExchange(DataExchange& dx) {
+    dx.Check(kMinimizedId, m_bShowMini);
+}
+
+void CGroupDlg::OnInitDialog() {
+    SecondaryDialog::OnInitDialog();
+    SetCaption(m_strGroupName);
+    ShowGroupIcon(m_nGroupIcon);
+    m_icoGroup.setToolTip(QStringLiteral("Click to change Icon"));
+    m_chkMinimized.setToolTip(QStringLiteral("Check to activate programs minimized"));
+
+    for (int r = 0; r < kRows; ++r) {
+        // Only a file that can be read shows its title; anything else keeps "...".
+        QFile file(m_strPath[r]);
+        const bool readable = !m_strPath[r].isEmpty() && file.open(QIODevice::ReadOnly);
+        file.close();
+        m_btnPath[r].setText(readable ? ProgramFile::Title(m_strPath[r]) : kNoFile);
+        ShowProgramPicture(r);
+    }
+
+    m_btnOK.SetTipText(kTipAccept, 1);
+    for (int r = 0; r < kRows; ++r) {
+        m_btnDelete[r].LoadIconPair(kDeleteIcon, 0);
+        m_btnDelete[r].SetTipText(kTipDelete, 1);
+        m_btnArgs[r].SetTipText(kTipArguments, 1);
+        m_btnPath[r].SetTipText(kTipPath, 1);
+    }
+    m_btnName.SetTipText(kTipName, 1);
+}
+
+void CGroupDlg::SetCaption(const QString& name) {
+    setWindowTitle(name);
+    m_btnName.setText(name);
+}
+
+void CGroupDlg::ShowProgramPicture(int nRow) {
+    const QString& path = m_strPath[nRow];
+    if (path.isEmpty())
+        m_icoProgram[nRow].SetIcon(LoadVelkorIcon(kEmptySlotIcon));
+    else if (!ProgramFile::IsProgram(path))
+        m_icoProgram[nRow].SetIcon(LoadVelkorIcon(kDocumentIcon));
+    else
+        m_icoProgram[nRow].SetIcon(ProgramIcon(path));
+}
+
+void CGroupDlg::ShowGroupIcon(int nIcon) {
+    const unsigned id = GetGroupIconId(nIcon);
+    if (id != 0)
+        m_icoGroup.SetIcon(LoadVelkorIcon(id));
+}
+
+void CGroupDlg::ResetIconIfEmpty() {
+    for (const QString& path : m_strPath) {
+        if (!path.isEmpty())
+            return;
+    }
+    m_nGroupIcon = 0;
+    ShowGroupIcon(0);
+}
+
+void CGroupDlg::BrowseProgram(int nRow) {
+    const QString chosen = ProgramFileDialog::GetProgram(this, m_strPath[nRow]);
+    if (chosen.isEmpty())
+        return;
+    m_strPath[nRow] = chosen;
+    m_btnPath[nRow].setText(ProgramFile::ChosenTitle(chosen));
+    ShowProgramPicture(nRow);
+    // The check box is not refilled from m_bShowMini here, so a tick changed before
+    // browsing survives until OK.
+}
+
+void CGroupDlg::DeleteProgram(int nRow) {
+    m_strPath[nRow].clear();
+    m_btnPath[nRow].setText(kNoFile);
+    ShowProgramPicture(nRow);
+    ResetIconIfEmpty();
+}
+
+void CGroupDlg::EditArguments(int nRow) {
+    CTextEntryDlg dlg;
+    dlg.m_bArguments = true;
+    dlg.m_strText = m_strArguments[nRow];
+    if (dlg.DoModal() == IDOK)
+        m_strArguments[nRow] = dlg.m_strText;
+}
+
+void CGroupDlg::OnChangeName() {
+    CTextEntryDlg dlg;
+    dlg.m_strText = m_strGroupName;
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_strGroupName = dlg.m_strText;
+    SetCaption(m_strGroupName);
+}
+
+void CGroupDlg::OnChangeIcon() {
+    CIconSelectDlg dlg;
+    if (dlg.DoModal() != IDOK)
+        return;
+    // Confirmed without a click the picker hands back 0, "none": the group keeps its icon
+    // rather than storing a number the catalogue does not offer.
+    if (dlg.m_nSelected <= kGroupIconFirst || dlg.m_nSelected > kGroupIconLast)
+        return;
+    m_nGroupIcon = dlg.m_nSelected;
+    ShowGroupIcon(m_nGroupIcon);
+}
+
+void CGroupDlg::OnOK() {
+    for (int r = 0; r < kRows; ++r) {
+        if (m_strPath[r].isEmpty())
+            m_strArguments[r].clear();
+    }
+    ResetIconIfEmpty();
+    SecondaryDialog::OnOK();
+}

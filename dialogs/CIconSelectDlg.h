@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+
+#include "SecondaryDialog.h"
+
+// The group icon catalogue's numbers 1 to 50 as a grid of buttons. A click marks one button
+// and selects its number; OK hands the selection back. Number 0 (no icon) is not offered.
+class CIconSelectDlg : public SecondaryDialog {
+    Q_OBJECT
+
+public:
+    static constexpr unsigned kTemplateId = 213;
+    static constexpr int kFirstIconButtonId = 1020;  // icon number n is button 1019 + n
+    static constexpr int kIconCount = 50;
+    static constexpr COLORREF kMarkColor = RGB(200, 200, 0);
+
+    explicit CIconSelectDlg(QWidget* parent = nullptr);
+
+    // Stays 0 ("none") until a click, so OK without a choice never hands back an unset
+    // number: the editor then keeps the group's icon.
+    int m_nSelected = 0;
+
+    // Takes the mark off every icon button.
+    void ClearHighlight();
+    // Marks the button of icon number `n` (1 to 50) and selects it.
+    void SelectIcon(int n);
+
+protected:
+    void AttachControls(DialogBuilder& builder) override;
+    void OnInitDialog() override;
+
+private:
+    std::array<CIconButton, kIconCount> m_btnIcon;
+};
