@@ -2,16 +2,20 @@
 #include <QApplication>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <string>
 #include <vector>
 
+#include "CGroupDlg.h"
 #include "CVelkorDlg.h"
+#include "DialogBuilder.h"
+#include "DialogTemplates.h"
 #include "GroupTable.h"
 #include "LocalClock.h"
 #include "Settings.h"
 
-// The main window used from the keyboard alone: Tab walks the rows in template order, and
-// the focused button answers Space and Enter.
+// The main window and the group editor used from the keyboard alone: Tab walks the controls
+// in template order, and the focused button answers Space and Enter.
 
 namespace {
 
@@ -41,6 +45,10 @@ QString AccessibleName(QWidget* widget) {
     return iface != nullptr ? iface->text(QAccessible::Name) : QString();
 }
 
+int ControlId(const QWidget* widget) {
+    return widget != nullptr ? widget->property(DialogBuilder::kControlIdProperty).toInt() : -1;
+}
+
 }  // namespace
 
 class KeyboardTest : public QObject {
@@ -51,6 +59,7 @@ private slots:
     void tabWalksTheRowsInTemplateOrder();
     void keyOnAStartButtonStartsThatGroup_data();
     void keyOnAStartButtonStartsThatGroup();
+    void groupEditorFromTheKeyboard();
 
 private:
     bool ShowActive(CVelkorDlg& dlg);
@@ -120,6 +129,59 @@ void KeyboardTest::keyOnAStartButtonStartsThatGroup() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QCOMPARE(m_shell.opened, std::vector<std::string>{"/bin/group" + std::to_string(group)});
     QVERIFY2(dlg.isVisible(), "a key on a button never closes the main window");
+}
+
+void KeyboardTest::groupEditorFromTheKeyboard() {
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    QVERIFY(ShowActive(dlg));
+    QCOMPARE(dlg.Groups().m_bShowMini[0], 0);
+
+    // The tab stops of the editor's template, in template order.
+    QList<int> expected;
+    const DialogTemplate* tmpl = FindDialogTemplate(CGroupDlg::kTemplateId);
+    QVERIFY(tmpl != nullptr);
+    for (const DialogControl& ctl : tmpl->controls) {
+        if (ctl.style & ControlStyle::kTabStop) {
+            expected << ctl.id;
+        }
+    }
+
+    // The driver only records and always ends the dialog, so a fault cannot leave exec() hanging.
+    QList<int> walked;
+    QStringList unnamed;
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<CGroupDlg*>(QApplication::activeModalWidget());
+        if (editor == nullptr) {
+            return;
+        }
+        ran = true;
+        if (!QTest::qWaitForWindowActive(editor)) {
+            editor->reject();
+            return;
+        }
+        for (int i = 0; i < expected.size(); ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            walked << ControlId(focus);
+            if (focus != nullptr && AccessibleName(focus).isEmpty()) {
+                unnamed << QString::number(ControlId(focus));
+            }
+            if (i + 1 < expected.size()) {
+                QTest::keyClick(focus, Qt::Key_Tab);
+            }
+        }
+        // The walk ends on "Launch minimized": Space ticks it, Enter presses the default OK.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (editor->isVisible()) {
+            editor->reject();
+        }
+    });
+    QTest::keyClick(&dlg.NameButton(0), Qt::Key_Space);
+    QTRY_VERIFY(ran);
+    QCOMPARE(walked, expected);
+    QVERIFY2(unnamed.isEmpty(), qPrintable("no accessible name: " + unnamed.join(' ')));
+    QCOMPARE(dlg.Groups().m_bShowMini[0], 1);
 }
 
 QTEST_MAIN(KeyboardTest)
