@@ -1,19 +1,48 @@
 #include "ResourceMap.h"
 
 #include <QFile>
+#include <QGuiApplication>
+
+#include "DoubledIconEngine.h"
+
+namespace {
+
+QString Doubled(const QString& path) {
+    return QString(path).replace(QLatin1String(".png"), QLatin1String("@2x.png"));
+}
+
+}  // namespace
 
 QIcon LoadVelkorIcon(unsigned id) {
     QIcon icon;
+    QIcon doubled;
     for (const char* suffix : {"", "-16"}) {
         const QString path = QStringLiteral(":/icons/%1%2.png").arg(id).arg(QLatin1String(suffix));
         if (QFile::exists(path)) {
-            icon.addFile(path);
+            // Not addFile: on a scaled screen it would add the "@2x" file among the own sizes.
+            icon.addPixmap(QPixmap(path));
+            if (QFile::exists(Doubled(path))) {
+                doubled.addPixmap(QPixmap(Doubled(path)));
+            }
         }
     }
-    return icon;
+    if (icon.isNull() || doubled.isNull()) {
+        return icon;
+    }
+    return QIcon(new DoubledIconEngine(icon, doubled));
 }
 
 QPixmap LoadVelkorBitmap(unsigned id) {
     const QString path = QStringLiteral(":/bitmaps/%1.png").arg(id);
-    return QFile::exists(path) ? QPixmap(path) : QPixmap();
+    if (!QFile::exists(path)) {
+        return QPixmap();
+    }
+    // A bitmap is shown at its own size, so the screen's ratio when it is loaded decides.
+    const qreal scale = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+    if (scale > 1.0 && QFile::exists(Doubled(path))) {
+        QPixmap picture(Doubled(path));
+        picture.setDevicePixelRatio(2.0);
+        return picture;
+    }
+    return QPixmap(path);
 }
