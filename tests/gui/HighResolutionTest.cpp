@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "CVelkorDlg.h"
+#include "ColorRef.h"
 #include "GroupIcons.h"
 #include "ResourceMap.h"
 
@@ -46,6 +47,7 @@ private slots:
     void initTestCase();
     void iconsDrawFromDoubledPictures_data();
     void iconsDrawFromDoubledPictures();
+    void buttonShowsTheDoubledPicture();
     void bitmapHasTwiceItsPixels();
     void windowKeepsItsLayoutSize();
 };
@@ -92,6 +94,27 @@ void HighResolutionTest::iconsDrawFromDoubledPictures() {
     QCOMPARE(doubled.size(), own * kScale);
     // Painted one device pixel for one picture pixel: nothing was scaled up.
     QCOMPARE(PaintedAtScale2(icon, own), doubled);
+}
+
+void HighResolutionTest::buttonShowsTheDoubledPicture() {
+    // A start button as the main window has it: icon only, centred.
+    QWidget window;
+    auto* button = new CIconButton(&window);
+    button->setGeometry(0, 0, 58, 39);
+    button->LoadIconPair(132, 0);
+    const QImage shot =
+        button->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(shot.size(), QSize(116, 78));
+
+    QImage expected(64, 64, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(ColorFromRef(button->GetNormalBackColor()));
+    QPainter painter(&expected);
+    painter.drawImage(0, 0, DoubledPicture(QStringLiteral(":/icons/132.png")));
+    painter.end();
+    // The icon's layout place is ((58 - 32) / 2, (39 - 32) / 2), in screen pixels twice that.
+    QImage drawn = shot.copy(26, 6, 64, 64);
+    drawn.setDevicePixelRatio(1.0);
+    QCOMPARE(drawn, expected);
 }
 
 void HighResolutionTest::bitmapHasTwiceItsPixels() {
