@@ -53,6 +53,18 @@ done
 if file -b "$root/usr/bin/velkor" | grep -q "not stripped"; then
     fail "usr/bin/velkor is not stripped"
 fi
+# The packed (stripped) program finds its libraries and runs: offscreen, it keeps running
+# until asked to quit, and then saves its settings.
+missing_libs=$(ldd "$root/usr/bin/velkor" 2>&1 | grep 'not found')
+[ -z "$missing_libs" ] || fail "libraries not found: $missing_libs"
+mkdir -m 700 "$work/runtime" "$work/config"
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+    XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" \
+    timeout 3 "$root/usr/bin/velkor" >"$work/run.log" 2>&1)
+status=$?
+[ "$status" -eq 124 ] || fail "the packed program ended by itself with status $status: $(cat "$work/run.log")"
+[ -s "$work/config/Velkor.ini" ] || fail "the packed program saved no settings when asked to quit"
+
 # Everything goes under /usr, nothing under /usr/local or a build path.
 stray=$(cd "$root" && find . -type f ! -path './usr/bin/*' ! -path './usr/share/*')
 [ -z "$stray" ] || fail "files outside usr/bin and usr/share: $stray"
