@@ -4,17 +4,13 @@
 //
 //   velkor_startup_probe [runs]        runs both, alternating, and prints medians and ratios
 //   velkor_startup_probe --child MODE  one measured start (used by the driver)
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,16 +18,9 @@
 #include <vector>
 
 #include "CVelkorDlg.h"
-
-extern char** environ;
+#include "ProbeSupport.h"
 
 namespace {
-
-long long NowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // Reports when the watched window's first paint is done, and ends the run.
 class FirstPaint : public QObject {
@@ -83,39 +72,16 @@ struct Sample {
 };
 
 bool Measure(const char* self, const char* mode, Sample& out) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
     const std::string t0 = std::to_string(NowNs());
     setenv("VELKOR_PROBE_T0", t0.c_str(), 1);
-    char* args[] = {const_cast<char*>(self), const_cast<char*>("--child"), const_cast<char*>(mode),
-                    nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, self, &actions, nullptr, args, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0)
-        return false;
-    char buffer[128] = {};
-    const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    std::string line;
     long long us = 0;
     long kb = 0;
-    if (n <= 0 || std::sscanf(buffer, "%lld %ld", &us, &kb) != 2)
+    if (!RunChildForLine(self, {"--child", mode}, line) ||
+        std::sscanf(line.c_str(), "%lld %ld", &us, &kb) != 2)
         return false;
     out = {us / 1000.0, kb / 1024.0};
     return true;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace

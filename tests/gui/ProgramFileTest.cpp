@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "DesktopEntry.h"
+#include "FixtureFile.h"
 #include "ProgramFile.h"
 
 // What a row of the group editor learns about its path, on real files.
@@ -29,16 +30,7 @@ private:
 
 QString ProgramFileTest::Make(const QString& name, const QByteArray& content, bool executable) {
     const QString path = m_dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(content);
-    file.close();
-    QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner;
-    if (executable)
-        perms |= QFile::ExeOwner;
-    file.setPermissions(perms);
-    return path;
+    return WriteFixtureFile(path, content, executable) ? path : QString();
 }
 
 void ProgramFileTest::initTestCase() {

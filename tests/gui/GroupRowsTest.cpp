@@ -1,0 +1,186 @@
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "CGroupDlg.h"
+#include "CIconSelectDlg.h"
+#include "CVelkorDlg.h"
+#include "ClosingModalDriver.h"
+#include "LocalClock.h"
+#include "ProgramFileDialog.h"
+#include "ResourceMap.h"
+#include "Settings.h"
+
+namespace {
+
+class FakeClock : public LocalClock {
+public:
+    LocalTime Now() const override { return {12, 0, 30}; }
+};
+
+class NoShell : public ShellOpen {
+public:
+    bool Open(std::string_view, std::string_view, std::string_view, int) override { return true; }
+};
+
+QByteArray ReadSettings() {
+    QFile file(QString::fromStdString(SettingsFilePath().string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QImage IconImage(const QIcon& icon) {
+    return icon.pixmap(32, 32).toImage();
+}
+
+}  // namespace
+
+// The main window's rows opening the editing dialogs and taking their results.
+class GroupRowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void editorResultReachesTheRowOnlyOnOk_data();
+    void editorResultReachesTheRowOnlyOnOk();
+
+private:
+    QTemporaryDir m_dir;
+    FakeClock m_clock;
+    NoShell m_shell;
+};
+
+void GroupRowsTest::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    QFile program(m_dir.filePath("tool"));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void GroupRowsTest::init() {
+    QFile::remove(QString::fromStdString(SettingsFilePath().string()));
+}
+
+void GroupRowsTest::cleanup() {
+    while (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
+}
+
+void GroupRowsTest::editorResultReachesTheRowOnlyOnOk_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("OK") << int(Qt::Key_Return);
+    QTest::newRow("Cancel") << int(Qt::Key_Escape);
+}
+
+void GroupRowsTest::editorResultReachesTheRowOnlyOnOk() {
+    QFETCH(int, key);
+    const bool ok = key == Qt::Key_Return;
+    CVelkorDlg main(nullptr, &m_clock, &m_shell);
+    GroupTable& t = main.Groups();
+    // Group 3 is entries 15 to 19; its neighbours' entries 14 and 20 must stay as they are.
+    for (int i = 14; i <= 20; ++i) {
+        t.m_strPath[i] = "/bin/p" + std::to_string(i);
+        t.m_strArguments[i] = "-a" + std::to_string(i);
+    }
+    t.m_strGroupName[3] = "Work";
+    t.m_nGroupIcon[3] = 9;
+    t.m_bShowMini[3] = 1;
+    const GroupTable before = t;
+    const QImage oldIcon = IconImage(main.NameButton(3).GetActiveIcon());
+    const QString oldCaption = main.NameButton(3).text();
+
+    const QString newProgram = m_dir.filePath("tool");
+    bool driven = false, named = false, picked = false;
+    QStringList seenPaths, seenArguments;
+    QString seenName;
+    int seenIcon = -1, seenShowMini = -1;
+    OnNextModal(
+        [&](QWidget* modal) {
+            auto* editor = qobject_cast<CGroupDlg*>(modal);
+            QVERIFY(editor != nullptr);
+            for (int p = 0; p < 5; ++p) {
+                seenPaths << editor->m_strPath[p];
+                seenArguments << editor->m_strArguments[p];
+            }
+            seenName = editor->m_strGroupName;
+            seenIcon = editor->m_nGroupIcon;
+            seenShowMini = editor->m_bShowMini;
+
+            editor->DeleteButton(0).click();
+            ProgramFileDialog::SetNextFileName(newProgram);
+            editor->PathButton(4).click();
+            editor->MinimizedCheck().click();
+            OnNextModal(
+                [](QWidget* entry) {
+                    entry->findChild<QLineEdit*>()->setText(QStringLiteral("Play"));
+                    QTest::keyClick(entry, Qt::Key_Return);
+                },
+                named);
+            editor->NameButton().click();
+            OnNextModal(
+                [](QWidget* picker) {
+                    static_cast<CIconSelectDlg*>(picker)->SelectIcon(50);
+                    QTest::keyClick(picker, Qt::Key_Return);
+                },
+                picked);
+            emit editor->GroupPicture().clicked();
+            QTest::keyClick(editor, Qt::Key(key));
+        },
+        driven);
+    QTest::mouseClick(&main.NameButton(3), Qt::LeftButton);  // button 1021
+    QVERIFY(driven && named && picked);
+
+    // The editor got the group's own entries.
+    QStringList paths, arguments;
+    for (int i = 15; i <= 19; ++i) {
+        paths << QString::fromStdString(before.m_strPath[i]);
+        arguments << QString::fromStdString(before.m_strArguments[i]);
+    }
+    QCOMPARE(seenPaths, paths);
+    QCOMPARE(seenArguments, arguments);
+    QCOMPARE(seenName, QStringLiteral("Work"));
+    QCOMPARE(seenIcon, 9);
+    QCOMPARE(seenShowMini, 1);
+
+    if (!ok) {
+        QVERIFY(t.m_strPath == before.m_strPath);
+        QVERIFY(t.m_strArguments == before.m_strArguments);
+        QCOMPARE(t.m_strGroupName[3], std::string("Work"));
+        QCOMPARE(t.m_nGroupIcon[3], 9);
+        QCOMPARE(t.m_bShowMini[3], 1);
+        QCOMPARE(main.NameButton(3).text(), oldCaption);
+        QCOMPARE(IconImage(main.NameButton(3).GetActiveIcon()), oldIcon);
+        return;
+    }
+    QCOMPARE(t.m_strPath[15], std::string());
+    QCOMPARE(t.m_strArguments[15], std::string());
+    QCOMPARE(t.m_strPath[19], newProgram.toStdString());
+    QCOMPARE(t.m_strArguments[19], before.m_strArguments[19]);
+    for (int i : {14, 16, 17, 18, 20}) {
+        QCOMPARE(t.m_strPath[i], before.m_strPath[i]);
+        QCOMPARE(t.m_strArguments[i], before.m_strArguments[i]);
+    }
+    QCOMPARE(t.m_strGroupName[3], std::string("Play"));
+    QCOMPARE(t.m_nGroupIcon[3], 50);
+    QCOMPARE(t.m_bShowMini[3], 0);
+    // The row shows the result at once; the time and start buttons are not the editor's.
+    QCOMPARE(main.NameButton(3).text(), QStringLiteral("Play"));
+    QCOMPARE(IconImage(main.NameButton(3).GetActiveIcon()), IconImage(LoadVelkorIcon(212)));
+    QCOMPARE(main.NameButton(2).text(), QString::fromStdString(before.m_strGroupName[2]));
+    QCOMPARE(main.TimeButton(3).text(), QStringLiteral("00:00"));
+
+    // Nothing reaches the file before the next save, which writes the edit.
+    QVERIFY(ReadSettings().isEmpty());
+    QVERIFY(main.SaveSettings());
+    const QByteArray saved = ReadSettings();
+    QVERIFY2(saved.contains("\nGroupName4=Play\n"), saved.constData());
+    QVERIFY2(saved.contains("\nGroupIcon4=50\n"), saved.constData());
+}
+
+QTEST_MAIN(GroupRowsTest)
+#include "GroupRowsTest.moc"
