@@ -121,8 +121,9 @@ description=$(field Description)
 [ "$(printf '%s\n' "$description" | wc -l)" -ge 2 ] ||
     fail "Description has no long description: '$description'"
 depends=$(field Depends)
-# xdg-utils is ours; the libraries come from dpkg-shlibdeps reading the binary.
-for dep in xdg-utils libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libstdc++6; do
+# xdg-utils and the SVG plugins are ours; the libraries come from dpkg-shlibdeps reading
+# the binary.
+for dep in xdg-utils libqt6svg6 libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libstdc++6; do
     printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qxF "$dep" ||
         fail "Depends lacks $dep: $depends"
 done
