@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QPen>
 
+#include "IconButtonAccessible.h"
 #include "ResourceMap.h"
 #include "StringTable.h"
 
@@ -59,6 +60,8 @@ CIconButton::CIconButton(const QString& text, QWidget* parent) : QPushButton(tex
     ResetHoverTextColor(0);
     // Hover starts on a plain mouse move, so moves must arrive without a button held.
     setMouseTracking(true);
+    // Screen readers name a button by its caption; one showing only an icon needs its tip.
+    IconButtonAccessible::Install();
 }
 
 CIconButton::~CIconButton() = default;
@@ -124,10 +127,6 @@ void CIconButton::SetTipText(const QString& text, int activate) {
     m_strTip = text;
     m_bTipActive = activate != 0;
     setToolTip(m_bTipActive ? m_strTip : QString());
-    // Screen readers name a button by its caption and have nothing to say for one that shows
-    // only an icon; the tip names it then, even while the tooltip itself is switched off.
-    setAccessibleName(QPushButton::text().isEmpty() ? m_strTip : QString());
-    setAccessibleDescription(m_strTip);
 }
 
 void CIconButton::SetTipText(unsigned stringId, int activate) {

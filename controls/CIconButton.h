@@ -42,10 +42,11 @@ public:
     COLORREF GetHoverTextColor() const { return m_crHoverText; }
 
     // An inactive tip keeps its text but shows nothing. The tip also describes the button to
-    // assistive technology and names it when it has no caption at that moment.
+    // assistive technology and names it whenever it has no caption (IconButtonAccessible).
     void SetTipText(const QString& text, int activate);
     // Text from the string table; a number without text changes nothing.
     void SetTipText(unsigned stringId, int activate);
+    const QString& GetTipText() const { return m_strTip; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
