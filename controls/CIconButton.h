@@ -41,10 +41,12 @@ public:
     COLORREF GetHoverBackColor() const { return m_crHoverBack; }
     COLORREF GetHoverTextColor() const { return m_crHoverText; }
 
-    // An inactive tip keeps its text but shows nothing.
+    // An inactive tip keeps its text but shows nothing. The tip also describes the button to
+    // assistive technology and names it whenever it has no caption (IconButtonAccessible).
     void SetTipText(const QString& text, int activate);
     // Text from the string table; a number without text changes nothing.
     void SetTipText(unsigned stringId, int activate);
+    const QString& GetTipText() const { return m_strTip; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,7 +1,37 @@
 #include "ResourceMap.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
+
+#include "DoubledIconEngine.h"
+
+namespace {
+
+QString Doubled(const QString& path) {
+    return QString(path).replace(QLatin1String(".png"), QLatin1String("@2x.png"));
+}
+
+QIcon DecodeIcon(unsigned id) {
+    QIcon icon;
+    QIcon doubled;
+    for (const char* suffix : {"", "-16"}) {
+        const QString path = QStringLiteral(":/icons/%1%2.png").arg(id).arg(QLatin1String(suffix));
+        if (QFile::exists(path)) {
+            // Not addFile: on a scaled screen it would add the "@2x" file among the own sizes.
+            icon.addPixmap(QPixmap(path));
+            if (QFile::exists(Doubled(path))) {
+                doubled.addPixmap(QPixmap(Doubled(path)));
+            }
+        }
+    }
+    if (icon.isNull() || doubled.isNull()) {
+        return icon;
+    }
+    return QIcon(new DoubledIconEngine(icon, doubled));
+}
+
+}  // namespace
 
 QIcon LoadVelkorIcon(unsigned id) {
     // Icons are shared, so every dialog that opens again reuses the images decoded the first
@@ -10,17 +40,20 @@ QIcon LoadVelkorIcon(unsigned id) {
     static auto* cache = new QHash<unsigned, QIcon>;
     if (auto it = cache->constFind(id); it != cache->constEnd())
         return *it;
-    QIcon& icon = (*cache)[id];
-    for (const char* suffix : {"", "-16"}) {
-        const QString path = QStringLiteral(":/icons/%1%2.png").arg(id).arg(QLatin1String(suffix));
-        if (QFile::exists(path)) {
-            icon.addFile(path);
-        }
-    }
-    return icon;
+    return cache->insert(id, DecodeIcon(id)).value();
 }
 
 QPixmap LoadVelkorBitmap(unsigned id) {
     const QString path = QStringLiteral(":/bitmaps/%1.png").arg(id);
-    return QFile::exists(path) ? QPixmap(path) : QPixmap();
+    if (!QFile::exists(path)) {
+        return QPixmap();
+    }
+    // A bitmap is shown at its own size, so the screen's ratio when it is loaded decides.
+    const qreal scale = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+    if (scale > 1.0 && QFile::exists(Doubled(path))) {
+        QPixmap picture(Doubled(path));
+        picture.setDevicePixelRatio(2.0);
+        return picture;
+    }
+    return QPixmap(path);
 }

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
@@ -111,6 +112,8 @@ private slots:
     void repaintFlag();
     void coloursReadAtConstruction();
     void tipText();
+    void accessibleNameFromCaptionOrTip_data();
+    void accessibleNameFromCaptionOrTip();
 
     void noHoverWhileNoWindowIsActive();
     void noHoverForDragFromElsewhere();
@@ -424,6 +427,46 @@ void IconButtonTest::tipText() {
     QCOMPARE(button.toolTip(), QString());
     button.SetTipText(QString("Accept"), 1);
     QCOMPARE(button.toolTip(), QString("Accept"));
+}
+
+void IconButtonTest::accessibleNameFromCaptionOrTip_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("laterCaption");  // set after the tip, as a renamed group's
+    QTest::addColumn<int>("activate");
+    QTest::addColumn<QString>("name");
+    const QString tip("Launch Program Group");
+    QTest::newRow("icon only, tip on") << QString() << QString() << 1 << tip;
+    QTest::newRow("icon only, tip off") << QString() << QString() << 0 << tip;
+    QTest::newRow("caption wins") << QString("&Work") << QString("&Work") << 1 << "Work";
+    QTest::newRow("doubled ampersand") << QString("R&&D") << QString("R&&D") << 1 << "R&D";
+    QTest::newRow("caption emptied later") << QString("Office") << QString() << 1 << tip;
+    QTest::newRow("caption given later") << QString() << QString("Office") << 1 << "Office";
+}
+
+void IconButtonTest::accessibleNameFromCaptionOrTip() {
+    QFETCH(QString, caption);
+    QFETCH(QString, laterCaption);
+    QFETCH(int, activate);
+    QFETCH(QString, name);
+    QWidget window;
+    auto* button = new CIconButton(caption, &window);
+    button->LoadIconPair(132, 0);
+    button->SetTipText(8, activate);
+    button->setText(laterCaption);
+    // What assistive technology is told, not the widget properties behind it.
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(iface != nullptr);
+    QCOMPARE(iface->role(), QAccessible::Button);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(iface->text(QAccessible::Description), QString("Launch Program Group"));
+
+    // Its press action clicks it, as a screen reader's "activate" does.
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    QVERIFY(actions != nullptr);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(clicked.count(), 1);
 }
 
 void IconButtonTest::noHoverWhileNoWindowIsActive() {

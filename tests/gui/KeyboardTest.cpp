@@ -1,0 +1,188 @@
+#include <QAccessible>
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "CGroupDlg.h"
+#include "CVelkorDlg.h"
+#include "DialogBuilder.h"
+#include "DialogTemplates.h"
+#include "GroupTable.h"
+#include "LocalClock.h"
+#include "Settings.h"
+
+// The main window and the group editor used from the keyboard alone: Tab walks the controls
+// in template order, and the focused button answers Space and Enter.
+
+namespace {
+
+class FakeClock : public LocalClock {
+public:
+    LocalTime Now() const override { return {12, 0, 30}; }
+};
+
+class RecordingShell : public ShellOpen {
+public:
+    bool Open(std::string_view file, std::string_view, std::string_view, int) override {
+        opened.emplace_back(file);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+// Every group gets one program named after its number, so a start shows which group ran.
+void GiveEveryGroupAProgram(GroupTable& table) {
+    for (int g = 0; g < GroupTable::kGroupCount; ++g) {
+        table.m_strPath[GroupTable::ProgramIndex(g, 0)] = "/bin/group" + std::to_string(g);
+    }
+}
+
+QString AccessibleName(QWidget* widget) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    return iface != nullptr ? iface->text(QAccessible::Name) : QString();
+}
+
+int ControlId(const QWidget* widget) {
+    return widget != nullptr ? widget->property(DialogBuilder::kControlIdProperty).toInt() : -1;
+}
+
+}  // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void tabWalksTheRowsInTemplateOrder();
+    void keyOnAStartButtonStartsThatGroup_data();
+    void keyOnAStartButtonStartsThatGroup();
+    void groupEditorFromTheKeyboard();
+
+private:
+    bool ShowActive(CVelkorDlg& dlg);
+
+    FakeClock m_clock;
+    RecordingShell m_shell;
+};
+
+void KeyboardTest::init() {
+    m_shell.opened.clear();
+    QFile::remove(QString::fromStdString(SettingsFilePath().string()));
+}
+
+bool KeyboardTest::ShowActive(CVelkorDlg& dlg) {
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    return QTest::qWaitForWindowActive(&dlg);
+}
+
+void KeyboardTest::tabWalksTheRowsInTemplateOrder() {
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    QVERIFY(ShowActive(dlg));
+    QList<QWidget*> expected;
+    for (int g = 0; g < GroupTable::kGroupCount; ++g) {
+        expected << &dlg.NameButton(g) << &dlg.TimeButton(g) << &dlg.LaunchButton(g);
+    }
+    QCOMPARE(QApplication::focusWidget(), expected.first());
+    for (int i = 1; i <= expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // Past the last start button the walk comes round to the first row again.
+        QWidget* want = expected[i % expected.size()];
+        QVERIFY2(QApplication::focusWidget() == want,
+                 qPrintable(QStringLiteral("Tab %1 lands on %2")
+                                .arg(i)
+                                .arg(QApplication::focusWidget()
+                                         ? QApplication::focusWidget()->objectName()
+                                         : QStringLiteral("nothing"))));
+        // Wherever the keyboard lands, a screen reader has a name to say.
+        QVERIFY2(!AccessibleName(want).isEmpty(), qPrintable(QStringLiteral("stop %1").arg(i)));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), expected.last());
+    QCOMPARE(AccessibleName(&dlg.LaunchButton(4)), QStringLiteral("Launch Program Group"));
+    QVERIFY2(m_shell.opened.empty(), "walking starts nothing");
+}
+
+void KeyboardTest::keyOnAStartButtonStartsThatGroup_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("group");
+    QTest::newRow("Space, first row") << int(Qt::Key_Space) << 0;
+    QTest::newRow("Space, last row") << int(Qt::Key_Space) << 4;
+    QTest::newRow("Return, third row") << int(Qt::Key_Return) << 2;
+    QTest::newRow("keypad Enter, last row") << int(Qt::Key_Enter) << 4;
+}
+
+void KeyboardTest::keyOnAStartButtonStartsThatGroup() {
+    QFETCH(int, key);
+    QFETCH(int, group);
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    GiveEveryGroupAProgram(dlg.Groups());
+    QVERIFY(ShowActive(dlg));
+    // From the first name button, the start button of row g is 3g + 2 stops on.
+    for (int i = 0; i < 3 * group + 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), &dlg.LaunchButton(group));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(m_shell.opened, std::vector<std::string>{"/bin/group" + std::to_string(group)});
+    QVERIFY2(dlg.isVisible(), "a key on a button never closes the main window");
+}
+
+void KeyboardTest::groupEditorFromTheKeyboard() {
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    QVERIFY(ShowActive(dlg));
+    QCOMPARE(dlg.Groups().m_bShowMini[0], 0);
+
+    // The tab stops of the editor's template, in template order.
+    QList<int> expected;
+    const DialogTemplate* tmpl = FindDialogTemplate(CGroupDlg::kTemplateId);
+    QVERIFY(tmpl != nullptr);
+    for (const DialogControl& ctl : tmpl->controls) {
+        if (ctl.style & ControlStyle::kTabStop) {
+            expected << ctl.id;
+        }
+    }
+
+    // The driver only records and always ends the dialog, so a fault cannot leave exec() hanging.
+    QList<int> walked;
+    QStringList unnamed;
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<CGroupDlg*>(QApplication::activeModalWidget());
+        if (editor == nullptr) {
+            return;
+        }
+        ran = true;
+        if (!QTest::qWaitForWindowActive(editor)) {
+            editor->reject();
+            return;
+        }
+        for (int i = 0; i < expected.size(); ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            walked << ControlId(focus);
+            if (focus != nullptr && AccessibleName(focus).isEmpty()) {
+                unnamed << QString::number(ControlId(focus));
+            }
+            if (i + 1 < expected.size()) {
+                QTest::keyClick(focus, Qt::Key_Tab);
+            }
+        }
+        // The walk ends on "Launch minimized": Space ticks it, Enter presses the default OK.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (editor->isVisible()) {
+            editor->reject();
+        }
+    });
+    QTest::keyClick(&dlg.NameButton(0), Qt::Key_Space);
+    QTRY_VERIFY(ran);
+    QCOMPARE(walked, expected);
+    QVERIFY2(unnamed.isEmpty(), qPrintable("no accessible name: " + unnamed.join(' ')));
+    QCOMPARE(dlg.Groups().m_bShowMini[0], 1);
+}
+
+QTEST_MAIN(KeyboardTest)
+#include "KeyboardTest.moc"

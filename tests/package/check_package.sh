@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree, unpacks it into a temporary folder (never
+# installs it) and checks what a user's system would get: files, control fields, and the
+# verdicts of desktop-file-validate and appstreamcli on the installed files.
+# Usage: check_package.sh BUILD_DIR
+set -uo pipefail
+build=${1:?build folder}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log"
+    echo "FAIL: cpack could not build the package"
+    exit 1
+fi
+debs=("$work"/out/velkor_*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    ls -l "$work/out"
+    echo "FAIL: expected one velkor_*.deb"
+    exit 1
+fi
+deb=${debs[0]}
+root="$work/root"
+dpkg-deb -x "$deb" "$root" || { echo "FAIL: dpkg-deb -x"; exit 1; }
+
+# --- file list: path : what `file` must say about it ---
+expected=(
+    "usr/bin/velkor:ELF 64-bit LSB pie executable"
+    "usr/share/applications/velkor.desktop:text"
+    "usr/share/icons/hicolor/16x16/apps/velkor.png:PNG image data, 16 x 16"
+    "usr/share/icons/hicolor/32x32/apps/velkor.png:PNG image data, 32 x 32"
+    "usr/share/icons/hicolor/48x48/apps/velkor.png:PNG image data, 48 x 48"
+    "usr/share/icons/hicolor/64x64/apps/velkor.png:PNG image data, 64 x 64"
+    "usr/share/icons/hicolor/128x128/apps/velkor.png:PNG image data, 128 x 128"
+    "usr/share/icons/hicolor/256x256/apps/velkor.png:PNG image data, 256 x 256"
+    "usr/share/icons/hicolor/scalable/apps/velkor.svg:SVG Scalable Vector Graphics image"
+    "usr/share/metainfo/example.velkor.Velkor.metainfo.xml:XML"
+    "usr/share/doc/velkor/guide.md:text"
+)
+for entry in "${expected[@]}"; do
+    path=${entry%%:*}
+    kind=${entry#*:}
+    if [ ! -f "$root/$path" ]; then
+        fail "missing $path"
+    elif ! file -b "$root/$path" | grep -qF "$kind"; then
+        fail "$path is '$(file -b "$root/$path")', expected '$kind'"
+    fi
+done
+[ -x "$root/usr/bin/velkor" ] || fail "usr/bin/velkor is not executable"
+if file -b "$root/usr/bin/velkor" | grep -q "not stripped"; then
+    fail "usr/bin/velkor is not stripped"
+fi
+# The packed (stripped) program finds its libraries and runs: offscreen, it keeps running
+# until asked to quit, and then saves its settings.
+missing_libs=$(ldd "$root/usr/bin/velkor" 2>&1 | grep 'not found')
+[ -z "$missing_libs" ] || fail "libraries not found: $missing_libs"
+mkdir -m 700 "$work/runtime" "$work/config"
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+    XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" \
+    timeout 3 "$root/usr/bin/velkor" >"$work/run.log" 2>&1)
+status=$?
+[ "$status" -eq 124 ] || fail "the packed program ended by itself with status $status: $(cat "$work/run.log")"
+[ -s "$work/config/Velkor.ini" ] || fail "the packed program saved no settings when asked to quit"
+
+# Everything goes under /usr, nothing under /usr/local or a build path.
+stray=$(cd "$root" && find . -type f ! -path './usr/bin/*' ! -path './usr/share/*')
+[ -z "$stray" ] || fail "files outside usr/bin and usr/share: $stray"
+
+# Every picture the guide shows is in the package next to it.
+guide="$root/usr/share/doc/velkor/guide.md"
+if [ -f "$guide" ]; then
+    pictures=$(grep -o '](pictures/[^)]*)' "$guide" | sed 's/^](//; s/)$//' | sort -u)
+    [ -n "$pictures" ] || fail "the guide shows no pictures"
+    for picture in $pictures; do
+        [ -f "$root/usr/share/doc/velkor/$picture" ] || fail "the guide's $picture is not installed"
+    done
+fi
+
+# --- menu entry ---
+desktop="$root/usr/share/applications/velkor.desktop"
+if [ -f "$desktop" ]; then
+    out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
+    [ -z "$out" ] || fail "desktop-file-validate says: $out"
+    for line in "Type=Application" "Name=Program Velkor" "Exec=velkor" "Icon=velkor" \
+        "Categories=Utility;" "Terminal=false"; do
+        grep -qxF "$line" "$desktop" || fail "velkor.desktop lacks '$line'"
+    done
+    for key in Comment Keywords; do
+        grep -qE "^$key=.+" "$desktop" || fail "velkor.desktop has no $key"
+    done
+fi
+
+# --- AppStream metainfo ---
+metainfo="$root/usr/share/metainfo/example.velkor.Velkor.metainfo.xml"
+if [ -f "$metainfo" ]; then
+    out=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) ||
+        fail "appstreamcli validate: $out"
+    grep -qF '<launchable type="desktop-id">velkor.desktop</launchable>' "$metainfo" ||
+        fail "the metainfo does not launch velkor.desktop"
+    grep -qF '<screenshot type="default">' "$metainfo" || fail "the metainfo has no screenshot"
+    grep -qF '<p>' "$metainfo" || fail "the metainfo has no description"
+fi
+out=$(appstreamcli validate-tree --no-net --no-color "$root" 2>&1) ||
+    fail "appstreamcli validate-tree: $out"
+
+# --- control fields ---
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = velkor ] || fail "Package is '$(field Package)'"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
+version=$(field Version)
+[ -n "$version" ] || fail "no Version"
+if [ -f "$metainfo" ]; then
+    grep -qF "<release version=\"$version\"" "$metainfo" ||
+        fail "the metainfo has no release $version"
+fi
+field Maintainer | grep -qE '^.+ <[^ >]+@[^ >]+>$' || fail "Maintainer is '$(field Maintainer)'"
+description=$(field Description)
+[ "$(printf '%s\n' "$description" | wc -l)" -ge 2 ] ||
+    fail "Description has no long description: '$description'"
+depends=$(field Depends)
+# xdg-utils and the SVG plugins are ours; the libraries come from dpkg-shlibdeps reading
+# the binary.
+for dep in xdg-utils libqt6svg6 libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libstdc++6; do
+    printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qxF "$dep" ||
+        fail "Depends lacks $dep: $depends"
+done
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed for $(basename "$deb")"
+    exit 1
+fi
+echo "ok: $(basename "$deb") ($(cd "$root" && find . -type f | wc -l) files)"
