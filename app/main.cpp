@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Program Velkor"));
+    // No display name: on X11 Qt would append it to every window's caption ("Select the new
+    // Icon: — Program Velkor"), and the captions are the dialogs' own.
     QApplication::setDesktopFileName(QStringLiteral("velkor"));
     // Closing the window ends the run; hiding it to the tray must not.
     QApplication::setQuitOnLastWindowClosed(false);
