@@ -103,9 +103,15 @@ IniDocument IniDocument::Parse(std::string_view text) {
         text.remove_prefix(kBom.size());
     }
     while (!text.empty()) {
-        const auto end = text.find('\n');
-        doc.m_lines.push_back({std::string(text.substr(0, end))});
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        const auto end = text.find_first_of("\r\n");
+        if (end == std::string_view::npos) {
+            doc.m_lines.push_back({std::string(text)});
+            break;
+        }
+        const std::size_t endLength = text.substr(end, 2) == "\r\n" ? 2 : 1;
+        doc.m_lines.push_back(
+            {std::string(text.substr(0, end)), std::string(text.substr(end, endLength))});
+        text.remove_prefix(end + endLength);
     }
     return doc;
 }
@@ -116,7 +122,7 @@ std::string IniDocument::Render() const {
         out += kBom;
     for (const Line& line : m_lines) {
         out += line.text;
-        out += '\n';
+        out += line.end;
     }
     return out;
 }
@@ -157,6 +163,11 @@ std::string IniDocument::GetString(std::string_view section, std::string_view ke
     if (bufferSize == 0)
         return {};
     const auto value = Find(section, key);
+    if (!value) {
+        // The Windows reader hands back the default without its trailing blanks.
+        while (!defaultValue.empty() && (defaultValue.back() == ' ' || defaultValue.back() == '\t'))
+            defaultValue.remove_suffix(1);
+    }
     return TruncateUtf8(value ? std::string_view(*value) : defaultValue, bufferSize - 1);
 }
 
@@ -182,7 +193,7 @@ bool IniDocument::WriteString(std::string_view section, std::string_view key,
     if (const auto keyLine = FindKey(*sectionLine, key)) {
         // Keep the file's own spelling of the key.
         const std::string name(Classify(m_lines[*keyLine].text).name);
-        m_lines[*keyLine].text = name + "=" + std::string(value);
+        m_lines[*keyLine] = Line{name + "=" + std::string(value)};
         return true;
     }
     std::size_t insertAt = *sectionLine + 1;
