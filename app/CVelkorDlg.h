@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QDialog>
 #include <QIcon>
 #include <array>
@@ -58,6 +59,7 @@ protected:
 private:
     void OnInitDialog();
     void StartIconizedStep();
+    void AimNextTick();
     void PlayLaunchSound() override;
     void StartGroup(int nGroup) override;
 
@@ -76,5 +78,6 @@ private:
     std::unique_ptr<ShellOpen> m_ownShell;
     const LocalClock* m_clock;
     ShellOpen* m_shell;
-    int m_timerId = 0;
+    // Single-shot in effect: re-aimed at every tick just after the next tenth of a second.
+    QBasicTimer m_tickTimer;
 };
