@@ -37,6 +37,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PhaseCase{kMinute + 89'999us, 11ms, false},
                       PhaseCase{kMinute + 90ms, 10ms, true},  // within 10 ms before it
                       PhaseCase{kMinute - 1ns, 1ms, true},
-                      PhaseCase{-150ms, 50ms, false}));  // before 1970
+                      PhaseCase{-130ms, 30ms, false}));  // before 1970
 
 }  // namespace
