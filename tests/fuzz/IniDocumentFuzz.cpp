@@ -145,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++tail;
     const std::size_t removed = before.size() - head - tail;
     const std::size_t added = lines.size() - head - tail;
-    Check(removed <= 1 && added >= 1 && added <= 2);
+    // Nothing changes when the key already held that very line.
+    Check((removed == 0 && added == 0) || (removed <= 1 && added >= 1 && added <= 2));
     Check(removed == 0 || added == 1);
 
     const IniDocument again = IniDocument::Parse(after);
