@@ -181,6 +181,11 @@ int IniDocument::GetInt(std::string_view section, std::string_view key, int defa
 
 bool IniDocument::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
+    // A value is one line: a line break in it would start a line of its own, which reads
+    // back as another key (a file name "x\nPath2=/bin/evil" would add a program).
+    const auto lineBreak = value.find_first_of("\r\n");
+    const bool whole = lineBreak == std::string_view::npos;
+    value = value.substr(0, lineBreak);
     const auto sectionLine = FindSection(section);
     if (!sectionLine) {
         std::string header(1, '[');
@@ -188,13 +193,13 @@ bool IniDocument::WriteString(std::string_view section, std::string_view key,
         header += ']';
         m_lines.push_back({std::move(header)});
         m_lines.push_back({std::string(key) + "=" + std::string(value)});
-        return true;
+        return whole;
     }
     if (const auto keyLine = FindKey(*sectionLine, key)) {
         // Keep the file's own spelling of the key.
         const std::string name(Classify(m_lines[*keyLine].text).name);
         m_lines[*keyLine] = Line{name + "=" + std::string(value)};
-        return true;
+        return whole;
     }
     std::size_t insertAt = *sectionLine + 1;
     for (std::size_t i = *sectionLine + 1; i < m_lines.size(); ++i) {
@@ -206,5 +211,5 @@ bool IniDocument::WriteString(std::string_view section, std::string_view key,
     }
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
                    Line{std::string(key) + "=" + std::string(value)});
-    return true;
+    return whole;
 }

@@ -26,6 +26,7 @@ public:
     std::string GetString(std::string_view section, std::string_view key,
                           std::string_view defaultValue, std::size_t bufferSize) const override;
     int GetInt(std::string_view section, std::string_view key, int defaultValue) const override;
+    // Keeps a value only up to its first line break and then gives false.
     bool WriteString(std::string_view section, std::string_view key,
                      std::string_view value) override;
 

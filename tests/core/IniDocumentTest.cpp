@@ -168,6 +168,16 @@ TEST(IniDocument, WriteReplacesOneLineAndKeepsEverythingElse) {
               "Path1=other section\r\n");
 }
 
+TEST(IniDocument, AValueCannotStartALineOfItsOwn) {
+    for (const char* lineBreak : {"\n", "\r", "\r\n"}) {
+        IniDocument doc = IniDocument::Parse("[Velkor]\nPath2=/bin/mine\n");
+        const std::string name = std::string("/tmp/x") + lineBreak + "Path2=/bin/evil";
+        EXPECT_FALSE(doc.WriteString("Velkor", "Path1", name));
+        EXPECT_EQ(doc.Render(), "[Velkor]\nPath2=/bin/mine\nPath1=/tmp/x\n");
+        EXPECT_TRUE(doc.WriteString("Velkor", "Path1", "/tmp/y"));
+    }
+}
+
 TEST(IniDocument, WriteCreatesTheSectionAtTheEnd) {
     IniDocument doc = IniDocument::Parse("[Other]\nA=1");
     doc.WriteString("Velkor", "Path1", "x");
