@@ -229,6 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::string("\0\x01\xFF\xFE[Velkor]\0=\xC3\n\xC3\xA4=\x80\n", 17),
                       std::string("[Velkor]\n;Path1=x\n# hash comment\n\t Path1 \t=\t y \t\n"),
                       std::string("[Velkor]\rPath1=a\rHour1=8\r\r[B]\rK=v"),
+                      std::string("\xEF\xBB\xBF"),  // found by the fuzzer: nothing but a mark
                       std::string("[Velkor]\r\nPath1=a\rHour1=8\n\r\r\n[B]\n\rK=v\r")));
 
 TEST(IniDocument, ByteOrderMarkIsKeptAndIgnored) {

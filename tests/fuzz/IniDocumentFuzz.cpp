@@ -106,7 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !text.empty() && text.back() != '\n' && text.back() != '\r' && text != "\xEF\xBB\xBF";
     Check(rendered == text + (open ? "\n" : ""));
 
-    const std::vector<std::string> before = SplitLines(rendered);
+    // A byte order mark stays in front and is no line of its own.
+    const std::string bom = "\xEF\xBB\xBF";
+    const bool hasBom = rendered.compare(0, 3, bom) == 0;
+    const std::vector<std::string> before = SplitLines(hasBom ? rendered.substr(3) : rendered);
     const auto keys = Keys(before);
     for (const auto& [section, name] : keys) {
         const auto found = doc.Find(section, name);
@@ -135,7 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The write owns one line (replaced or added) or two (a new section); the rest stays.
     const std::string after = doc.Render();
-    const std::vector<std::string> lines = SplitLines(after);
+    Check(after.compare(0, 3, bom) == 0 || !hasBom);
+    const std::vector<std::string> lines = SplitLines(hasBom ? after.substr(3) : after);
     std::size_t head = 0;
     while (head < before.size() && head < lines.size() && before[head] == lines[head])
         ++head;
