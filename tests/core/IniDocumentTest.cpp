@@ -206,7 +206,9 @@ TEST_P(OddInputTest, LoadsAndKeepsForeignLines) {
     std::size_t added = 0;
     for (std::size_t i = 0; i < before.size();) {
         std::size_t end = before.find_first_of("\r\n", i);
-        if (end != std::string::npos && before.compare(end, 2, "\r\n") == 0)
+        if (end == std::string::npos)
+            end = before.size() - 1;  // a last line without an end (a lone byte order mark)
+        else if (before.compare(end, 2, "\r\n") == 0)
             ++end;
         const std::string line = before.substr(i, end - i + 1);
         const std::size_t found = after.find(line, at);
