@@ -24,6 +24,7 @@
 #include "ResourceMap.h"
 #include "Settings.h"
 #include "SystemClock.h"
+#include "TickPhase.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ void CVelkorDlg::OnInitDialog() {
     CheckWindowMenuItem(kCmdPlaySound, m_groups.m_bPlaySound != 0);
 
     m_bFirstTick = 1;
-    m_timerId = startTimer(kTickMilliseconds);
+    AimNextTick();
 
     for (int g = 0; g < GroupTable::kGroupCount; ++g) {
         m_btnGroupName[g].setText(QString::fromStdString(m_groups.m_strGroupName[g]));
@@ -379,14 +380,23 @@ void CVelkorDlg::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
+void CVelkorDlg::AimNextTick() {
+    const auto delay = TickPhase::DelayToNextTenth(std::chrono::system_clock::now());
+    m_tickTimer.start(static_cast<int>(delay.count()), Qt::PreciseTimer, this);
+}
+
 void CVelkorDlg::OnTimer() {
     StartIconizedStep();
     CheckAlarms();
 }
 
 void CVelkorDlg::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == m_timerId) {
-        OnTimer();
+    if (event->timerId() == m_tickTimer.timerId()) {
+        // Aim first: a tick that runs a nested loop still gets the ticks after it.
+        const bool early = TickPhase::LandedEarly(std::chrono::system_clock::now());
+        AimNextTick();
+        if (!early)
+            OnTimer();
         return;
     }
     QDialog::timerEvent(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QDialog>
 #include <QIcon>
 #include <array>
@@ -21,7 +22,6 @@ class CVelkorDlg : public QDialog, private AlarmActions {
     Q_OBJECT
 
 public:
-    static constexpr int kTickMilliseconds = 100;
     static constexpr unsigned kTemplateId = 102;
 
     // The clock and the shell default to the real ones; tests pass their own.
@@ -83,6 +83,7 @@ private:
     void OnMinimized();
     void CreateWindowMenu();
     void CheckWindowMenuItem(unsigned nID, bool bChecked);
+    void AimNextTick();
     void PlayLaunchSound() override;
     void StartGroup(int nGroup) override;
 
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<ShellOpen> m_ownShell;
     const LocalClock* m_clock;
     ShellOpen* m_shell;
-    int m_timerId = 0;
     QMenu* m_pWindowMenu = nullptr;  // a child of the window
+    // Single-shot in effect: re-aimed at every tick just after the next tenth of a second.
+    QBasicTimer m_tickTimer;
 };

@@ -103,9 +103,15 @@ IniDocument IniDocument::Parse(std::string_view text) {
         text.remove_prefix(kBom.size());
     }
     while (!text.empty()) {
-        const auto end = text.find('\n');
-        doc.m_lines.push_back({std::string(text.substr(0, end))});
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        const auto end = text.find_first_of("\r\n");
+        if (end == std::string_view::npos) {
+            doc.m_lines.push_back({std::string(text)});
+            break;
+        }
+        const std::size_t endLength = text.substr(end, 2) == "\r\n" ? 2 : 1;
+        doc.m_lines.push_back(
+            {std::string(text.substr(0, end)), std::string(text.substr(end, endLength))});
+        text.remove_prefix(end + endLength);
     }
     return doc;
 }
@@ -116,7 +122,7 @@ std::string IniDocument::Render() const {
         out += kBom;
     for (const Line& line : m_lines) {
         out += line.text;
-        out += '\n';
+        out += line.end;
     }
     return out;
 }
@@ -157,6 +163,11 @@ std::string IniDocument::GetString(std::string_view section, std::string_view ke
     if (bufferSize == 0)
         return {};
     const auto value = Find(section, key);
+    if (!value) {
+        // The Windows reader hands back the default without its trailing blanks.
+        while (!defaultValue.empty() && (defaultValue.back() == ' ' || defaultValue.back() == '\t'))
+            defaultValue.remove_suffix(1);
+    }
     return TruncateUtf8(value ? std::string_view(*value) : defaultValue, bufferSize - 1);
 }
 
@@ -170,6 +181,11 @@ int IniDocument::GetInt(std::string_view section, std::string_view key, int defa
 
 bool IniDocument::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
+    // A value is one line: a line break in it would start a line of its own, which reads
+    // back as another key (a file name "x\nPath2=/bin/evil" would add a program).
+    const auto lineBreak = value.find_first_of("\r\n");
+    const bool whole = lineBreak == std::string_view::npos;
+    value = value.substr(0, lineBreak);
     const auto sectionLine = FindSection(section);
     if (!sectionLine) {
         std::string header(1, '[');
@@ -177,13 +193,13 @@ bool IniDocument::WriteString(std::string_view section, std::string_view key,
         header += ']';
         m_lines.push_back({std::move(header)});
         m_lines.push_back({std::string(key) + "=" + std::string(value)});
-        return true;
+        return whole;
     }
     if (const auto keyLine = FindKey(*sectionLine, key)) {
         // Keep the file's own spelling of the key.
         const std::string name(Classify(m_lines[*keyLine].text).name);
-        m_lines[*keyLine].text = name + "=" + std::string(value);
-        return true;
+        m_lines[*keyLine] = Line{name + "=" + std::string(value)};
+        return whole;
     }
     std::size_t insertAt = *sectionLine + 1;
     for (std::size_t i = *sectionLine + 1; i < m_lines.size(); ++i) {
@@ -195,5 +211,5 @@ bool IniDocument::WriteString(std::string_view section, std::string_view key,
     }
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
                    Line{std::string(key) + "=" + std::string(value)});
-    return true;
+    return whole;
 }

@@ -11,8 +11,9 @@
 // An INI text held in memory, read and edited by the private-profile rules:
 // names match without regard to case, blanks around names and values are ignored,
 // a value's enclosing pair of quotes is dropped on reading, the first of two equal
-// sections or keys wins. Every line the document does not rewrite renders back
-// byte for byte.
+// sections or keys wins. A line ends in LF, CR LF or a lone CR (old Mac files), and
+// the kinds may be mixed. Every line the document does not rewrite renders back byte
+// for byte with its own line end; a line it writes ends in LF.
 class IniDocument final : public Profile {
 public:
     IniDocument() = default;
@@ -25,12 +26,14 @@ public:
     std::string GetString(std::string_view section, std::string_view key,
                           std::string_view defaultValue, std::size_t bufferSize) const override;
     int GetInt(std::string_view section, std::string_view key, int defaultValue) const override;
+    // Keeps a value only up to its first line break and then gives false.
     bool WriteString(std::string_view section, std::string_view key,
                      std::string_view value) override;
 
 private:
     struct Line {
-        std::string text;  // without its line end; a trailing CR is kept
+        std::string text;        // without its line end
+        std::string end = "\n";  // as read; a last line without one gets LF
     };
     std::optional<std::size_t> FindSection(std::string_view section) const;
     std::optional<std::size_t> FindKey(std::size_t sectionLine, std::string_view key) const;

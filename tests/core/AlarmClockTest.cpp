@@ -59,17 +59,20 @@ TEST(AlarmClock, FiresOnceInTheWindowAndRearmsLateInTheMinute) {
 TEST(AlarmClock, StartedInsideOrAfterTheWindow) {
     const GroupTable t = AlarmAt(0, 7, 30);
     AlarmClock late;
-    RunTicks(late, t, {{{7, 30, 2}, {"sound", "start 0"}}});
+    RunTicks(late, t, {{{7, 30, 4}, {"sound", "start 0"}}});
     AlarmClock tooLate;
     RunTicks(tooLate, t, {{{7, 30, 5}, {}}, {{7, 30, 59}, {}}});
 }
 
 TEST(AlarmClock, GroupsSharingATimeFireInOneTickInGroupOrder) {
     GroupTable t = AlarmAt(3, 12, 0);
-    t.m_bSetAlarm[1] = 1;
-    t.m_nHour[1] = 12;
+    for (int g : {1, 4}) {
+        t.m_bSetAlarm[g] = 1;
+        t.m_nHour[g] = 12;
+    }
     AlarmClock clock;
-    RunTicks(clock, t, {{{12, 0, 0}, {"sound", "start 1", "sound", "start 3"}}});
+    RunTicks(clock, t,
+             {{{12, 0, 0}, {"sound", "start 1", "sound", "start 3", "sound", "start 4"}}});
 }
 
 TEST(AlarmClock, OffSilentAndOutOfRangeAlarms) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include <filesystem>
 
@@ -29,7 +30,14 @@ TEST(IniFile, WriteCreatesFileAndKeepsForeignContent) {
     TempDir dir;
     const fs::path file = dir.path() / "Velkor.ini";
     IniFile ini(file);
-    ASSERT_TRUE(ini.WriteString("Velkor", "Path1", "/usr/bin/true"));
+    // The temporary file sits next to the target, never in the temporary folder: the
+    // rename must stay on one file system, and TMPDIR may not even exist.
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", (dir.path() / "no-such-folder").c_str(), 1);
+    const bool written = ini.WriteString("Velkor", "Path1", "/usr/bin/true");
+    oldTmp ? ::setenv("TMPDIR", savedTmp.c_str(), 1) : ::unsetenv("TMPDIR");
+    ASSERT_TRUE(written);
     EXPECT_EQ(ReadFileText(file), "[Velkor]\nPath1=/usr/bin/true\n");
 
     WriteFileText(file, "[Mine]\nKeep=me\n[Velkor]\nPath1=x\n");

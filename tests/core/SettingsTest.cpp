@@ -62,6 +62,12 @@ TEST(Settings, HandEditedValuesLoadAndSaveBack) {
         std::string(60, 'n') +
         "\n"
         "Hour1=30\n"
+        "Arguments2=" +
+        std::string(120, 'a') +
+        "\n"
+        "Arguments3=" +
+        std::string(60, 'b') +
+        "\n"
         "GroupIcon2=70\n"
         "Minute4=-3\n"
         "Unknown=stays\n");
@@ -72,6 +78,8 @@ TEST(Settings, HandEditedValuesLoadAndSaveBack) {
     EXPECT_EQ(t.m_strPath[13], "/opt/fourth of group two") << "program 3 of group 2";
     EXPECT_EQ(t.m_strPath[0], std::string(99, 'p'));
     EXPECT_EQ(t.m_strGroupName[0], std::string(49, 'n'));
+    EXPECT_EQ(t.m_strArguments[1], std::string(99, 'a'));
+    EXPECT_EQ(t.m_strArguments[2], std::string(60, 'b')) << "arguments have the path limit";
     EXPECT_EQ(t.m_nHour[0], 30);
     EXPECT_EQ(t.m_nGroupIcon[1], 70);
     EXPECT_EQ(t.m_nMinute[3], -3);

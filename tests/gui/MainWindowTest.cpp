@@ -80,8 +80,8 @@ private:
 void MainWindowTest::init() {
     g_events.clear();
     QFile::remove(QString::fromStdString(SettingsFilePath().string()));
-    CWavePlayer::SetTestOutput({[](QByteArrayView, bool) {
-                                    g_events.push_back("sound");
+    CWavePlayer::SetTestOutput({[](QByteArrayView, bool bLoop) {
+                                    g_events.push_back(bLoop ? "looping sound" : "sound");
                                     return true;
                                 },
                                 [] {}});
@@ -126,7 +126,7 @@ void MainWindowTest::showsOddValuesFromTheSettingsFile() {
                        "Hour2=23\nMinute2=59\nSetAlarm2=0\nGroupIcon2=70\n"
                        "Hour3=30\nMinute3=-3\nSetAlarm3=5\nGroupIcon3=20\n"
                        "Hour4=100\nMinute4=7\nGroupIcon4=-1\n"
-                       "GroupName5=\n"));
+                       "GroupName5=\nHour5=9\nMinute5=10\nSetAlarm5=-1\n"));
     CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
     struct Row {
         QString caption;
@@ -139,7 +139,7 @@ void MainWindowTest::showsOddValuesFromTheSettingsFile() {
                         {"23:59", blue, lightBlue, 0},
                         {"30:0-3", red, lightRed, 215},
                         {"100:07", blue, lightBlue, 0},
-                        {"00:00", blue, lightBlue, 133}};
+                        {"09:10", red, lightRed, 133}};
     for (int g = 0; g < 5; ++g) {
         QCOMPARE(dlg.TimeButton(g).text(), rows[g].caption);
         QCOMPARE(dlg.TimeButton(g).GetNormalTextColor(), rows[g].normal);
