@@ -73,9 +73,18 @@ done
 
 minimise_to_tray "again"
 rm -f "$settings"
-icon=$(tray_icon)
-xdotool mousemove --window "$icon" 8 8 click 3
-xsession_wait_for 20 has_popup || fail "a right click on the icon opened no menu"
+# The icon can show a moment before icewm has taken it into its tray, where a click made
+# then goes nowhere: click again while no menu has come up.
+opened=""
+for try in 1 2 3 4 5; do
+    icon=$(tray_icon | head -n 1)
+    xdotool mousemove --window "$icon" 8 8 click 3
+    if xsession_wait_for 4 has_popup; then
+        opened=1
+        break
+    fi
+done
+[ -n "$opened" ] || fail "a right click on the icon opened no menu"
 menu=$(popup_menu | head -n 1)
 # "&Exit" is the menu's last item: press it near the bottom edge.
 height=$(xwininfo -id "$menu" | awk '/Height:/ {print $2}')
