@@ -86,7 +86,9 @@ void UpDownControl::Step(int delta) {
 }
 
 bool UpDownControl::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_buddy && (m_style & ArrowKeys) && event->type() == QEvent::KeyPress) {
+    // The type first: the filter also sees the field's own destruction, when it is no longer
+    // a line edit that the guarded pointer could be compared as.
+    if (event->type() == QEvent::KeyPress && (m_style & ArrowKeys) && watched == m_buddy) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             Step(key == Qt::Key_Up ? +1 : -1);
