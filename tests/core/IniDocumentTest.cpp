@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "[Velkor]\r\r\nPath1=C:\\Windows\\notepad.exe\r\r\n"
                                   "Hour1=8\r\r\nArguments1=\r\r\nLast=x\r\r\n[Other]\r\r\n"
                                   "Path1=other\r\r\n"}),
-    [](const ::testing::TestParamInfo<LineEndCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LineEndCase>& row) { return row.param.name; });
 
 TEST(IniDocument, WriteKeepsLoneCarriageReturnLines) {
     // Lines the write does not own keep their own line end; written lines end in LF,
