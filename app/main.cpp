@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CVelkorApp.h"
+#include "IconButtonAccessible.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("velkor"));
     // Closing the window ends the run; hiding it to the tray must not.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Screen readers name a button by its caption; an icon button showing no caption needs
+    // its tip, which only its own accessible interface gives.
+    IconButtonAccessible::Install();
 
     CVelkorApp theApp;
     theApp.InitInstance();

@@ -8,7 +8,6 @@
 #include <QPalette>
 #include <QPen>
 
-#include "IconButtonAccessible.h"
 #include "ResourceMap.h"
 #include "StringTable.h"
 
@@ -60,8 +59,6 @@ CIconButton::CIconButton(const QString& text, QWidget* parent) : QPushButton(tex
     ResetHoverTextColor(0);
     // Hover starts on a plain mouse move, so moves must arrive without a button held.
     setMouseTracking(true);
-    // Screen readers name a button by its caption; one showing only an icon needs its tip.
-    IconButtonAccessible::Install();
 }
 
 CIconButton::~CIconButton() = default;

@@ -1,6 +1,7 @@
 #include "DataExchange.h"
 
 #include "DialogBuilder.h"
+#include "WholeNumber.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,13 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-#include <climits>
-
 namespace {
-
-bool IsBlank(QChar c) {
-    return c == u' ' || c == u'\t';
-}
 
 QString ControlText(QWidget* control) {
     if (auto* edit = qobject_cast<QLineEdit*>(control))
@@ -69,7 +64,7 @@ void DataExchange::Int(int controlId, int& value) {
         return;
     }
     int parsed = 0;
-    if (ParseInt(ControlText(control), parsed))
+    if (ParseWholeNumber(ControlText(control), parsed))
         value = parsed;
     else
         Refuse(control, IntRefusedMessage());
@@ -90,38 +85,6 @@ void DataExchange::Check(int controlId, bool& value) {
     int state = value ? 1 : 0;
     Check(controlId, state);
     value = state != 0;
-}
-
-bool DataExchange::ParseInt(const QString& text, int& value) {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && IsBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    const qsizetype firstDigit = i;
-    long long magnitude = 0;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-        magnitude = magnitude * 10 + (text[i].unicode() - u'0');
-        // A number the field cannot hold is refused rather than wrapped.
-        if (magnitude > static_cast<long long>(INT_MAX) + 1)
-            return false;
-        ++i;
-    }
-    if (i == firstDigit)
-        return false;
-    while (i < n && IsBlank(text[i]))
-        ++i;
-    if (i != n)
-        return false;
-    const long long signedValue = negative ? -magnitude : magnitude;
-    if (signedValue > INT_MAX)
-        return false;
-    value = static_cast<int>(signedValue);
-    return true;
 }
 
 QString DataExchange::IntRefusedMessage() {

@@ -24,9 +24,6 @@ public:
     void Check(int controlId, int& value);
     void Check(int controlId, bool& value);
 
-    // Parses what Int() accepts. Exposed for the tests of the rule.
-    static bool ParseInt(const QString& text, int& value);
-
     // The message shown when a field does not hold a whole number.
     static QString IntRefusedMessage();
 

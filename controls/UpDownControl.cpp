@@ -1,6 +1,6 @@
 #include "UpDownControl.h"
 
-#include "DataExchange.h"
+#include "WholeNumber.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -54,7 +54,7 @@ void UpDownControl::SyncFromBuddy() const {
         return;
     int typed = 0;
     // Text that is no number, or a number outside the range, leaves the position as it was.
-    if (DataExchange::ParseInt(m_buddy->text(), typed) && typed >= std::min(m_nLower, m_nUpper) &&
+    if (ParseWholeNumber(m_buddy->text(), typed) && typed >= std::min(m_nLower, m_nUpper) &&
         typed <= std::max(m_nLower, m_nUpper))
         m_nPos = typed;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CIconButton.h"
+#include "IconButtonAccessible.h"
 #include "PaintCounter.h"
 
 namespace {
@@ -126,6 +127,7 @@ private slots:
 };
 
 void IconButtonTest::initTestCase() {
+    IconButtonAccessible::Install();
     QApplication::setPalette(TestPalette());
     // Unsmoothed text keeps every caption pixel at exactly the caption colour.
     QFont font = QApplication::font();

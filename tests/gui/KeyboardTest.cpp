@@ -11,6 +11,7 @@
 #include "DialogBuilder.h"
 #include "DialogTemplates.h"
 #include "GroupTable.h"
+#include "IconButtonAccessible.h"
 #include "LocalClock.h"
 #include "Settings.h"
 
@@ -45,7 +46,7 @@ QString AccessibleName(QWidget* widget) {
     return iface != nullptr ? iface->text(QAccessible::Name) : QString();
 }
 
-int ControlId(const QWidget* widget) {
+int ControlNumberOf(const QWidget* widget) {
     return widget != nullptr ? widget->property(DialogBuilder::kControlIdProperty).toInt() : -1;
 }
 
@@ -55,6 +56,7 @@ class KeyboardTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void tabWalksTheRowsInTemplateOrder();
     void keyOnAStartButtonStartsThatGroup_data();
@@ -67,6 +69,10 @@ private:
     FakeClock m_clock;
     RecordingShell m_shell;
 };
+
+void KeyboardTest::initTestCase() {
+    IconButtonAccessible::Install();
+}
 
 void KeyboardTest::init() {
     m_shell.opened.clear();
@@ -162,9 +168,9 @@ void KeyboardTest::groupEditorFromTheKeyboard() {
         }
         for (int i = 0; i < expected.size(); ++i) {
             QWidget* focus = QApplication::focusWidget();
-            walked << ControlId(focus);
+            walked << ControlNumberOf(focus);
             if (focus != nullptr && AccessibleName(focus).isEmpty()) {
-                unnamed << QString::number(ControlId(focus));
+                unnamed << QString::number(ControlNumberOf(focus));
             }
             if (i + 1 < expected.size()) {
                 QTest::keyClick(focus, Qt::Key_Tab);

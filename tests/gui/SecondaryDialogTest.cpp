@@ -10,6 +10,7 @@
 #include "ModalDriver.h"
 #include "ResourceMap.h"
 #include "SecondaryDialog.h"
+#include "WholeNumber.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void SecondaryDialogTest::parsesWholeNumbers() {
     QFETCH(bool, accepted);
     QFETCH(int, value);
     int parsed = -99;
-    QCOMPARE(DataExchange::ParseInt(text, parsed), accepted);
+    QCOMPARE(ParseWholeNumber(text, parsed), accepted);
     QCOMPARE(parsed, accepted ? value : -99);
 }
 
