@@ -14,6 +14,7 @@
 #include "CAlarmDlg.h"
 #include "CGroupDlg.h"
 #include "ColorRef.h"
+#include "ControlIds.h"
 #include "DesktopShellOpen.h"
 #include "DialogBuilder.h"
 #include "GroupIcons.h"
@@ -27,11 +28,6 @@
 #include "TickPhase.h"
 
 namespace {
-
-// Control numbers of the rows, top to bottom.
-constexpr int kNameButtonIds[] = {1000, 1015, 1018, 1021, 1024};
-constexpr int kTimeButtonIds[] = {1001, 1016, 1019, 1022, 1025};
-constexpr int kLaunchButtonIds[] = {1002, 1017, 1020, 1023, 1026};
 
 constexpr unsigned kProgramIcon = 128;
 constexpr unsigned kTrayIcon = 224;
@@ -68,9 +64,9 @@ CVelkorDlg::~CVelkorDlg() = default;
 void CVelkorDlg::OnInitDialog() {
     DialogBuilder builder(this);
     for (int g = 0; g < GroupTable::kGroupCount; ++g) {
-        builder.attach(kNameButtonIds[g], &m_btnGroupName[g]);
-        builder.attach(kTimeButtonIds[g], &m_btnAlarmTime[g]);
-        builder.attach(kLaunchButtonIds[g], &m_btnLaunch[g]);
+        builder.attach(ControlId::kMainName[g], &m_btnGroupName[g]);
+        builder.attach(ControlId::kMainTime[g], &m_btnAlarmTime[g]);
+        builder.attach(ControlId::kMainLaunch[g], &m_btnLaunch[g]);
     }
     builder.build(kTemplateId);
 

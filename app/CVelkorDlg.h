@@ -10,6 +10,7 @@
 #include "CIconButton.h"
 #include "CSystemTray.h"
 #include "CWavePlayer.h"
+#include "ControlIds.h"
 #include "GroupTable.h"
 #include "ShellOpen.h"
 
@@ -22,7 +23,7 @@ class CVelkorDlg : public QDialog, private AlarmActions {
     Q_OBJECT
 
 public:
-    static constexpr unsigned kTemplateId = 102;
+    static constexpr unsigned kTemplateId = TemplateId::kMain;
 
     // The clock and the shell default to the real ones; tests pass their own.
     explicit CVelkorDlg(QWidget* parent = nullptr, const LocalClock* clock = nullptr,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CHyperLink.h"
+#include "ControlIds.h"
 #include "SecondaryDialog.h"
 
 // "Info about": the program's name and version, its picture and the link to its home page.
@@ -9,8 +10,8 @@ class CAboutDlg : public SecondaryDialog {
     Q_OBJECT
 
 public:
-    static constexpr unsigned kTemplateId = 221;
-    static constexpr int kLinkId = 1028;
+    static constexpr unsigned kTemplateId = TemplateId::kAbout;
+    static constexpr int kLinkId = ControlId::kAboutLink;
 
     CAboutDlg();
     ~CAboutDlg() override;

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "CIconButton.h"
+#include "ControlIds.h"
 
 class DataExchange;
 class DialogBuilder;
@@ -19,7 +20,7 @@ class SecondaryDialog : public QDialog {
 public:
     static constexpr int IDOK = 1;
     static constexpr int IDCANCEL = 2;
-    static constexpr int kOkButtonId = 1;
+    static constexpr int kOkButtonId = ControlId::kOk;
     static constexpr unsigned kOkIconId = 130;
 
     ~SecondaryDialog() override;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "CColorLabel.h"
+#include "ControlIds.h"
 #include "SecondaryDialog.h"
 #include "UpDownControl.h"
 
@@ -18,14 +19,14 @@ class CAlarmDlg : public SecondaryDialog {
     Q_OBJECT
 
 public:
-    static constexpr unsigned kTemplateId = 225;
-    static constexpr int kTimeNowId = 1031;
-    static constexpr int kMinuteId = 1033;
-    static constexpr int kSetAlarmId = 1035;
-    static constexpr int kAlarmLabelId = 1036;
-    static constexpr int kHourId = 1037;
-    static constexpr int kSpinHourId = 1038;
-    static constexpr int kSpinMinuteId = 1039;
+    static constexpr unsigned kTemplateId = TemplateId::kAlarm;
+    static constexpr int kTimeNowId = ControlId::kAlarmTimeNow;
+    static constexpr int kMinuteId = ControlId::kAlarmMinute;
+    static constexpr int kSetAlarmId = ControlId::kAlarmSet;
+    static constexpr int kAlarmLabelId = ControlId::kAlarmLabel;
+    static constexpr int kHourId = ControlId::kAlarmHour;
+    static constexpr int kSpinHourId = ControlId::kAlarmSpinHour;
+    static constexpr int kSpinMinuteId = ControlId::kAlarmSpinMinute;
     static constexpr int kClockPeriodMs = 1000;
     static constexpr int kMaxHour = 23;
     static constexpr int kMaxMinute = 59;

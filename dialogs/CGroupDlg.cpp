@@ -5,6 +5,7 @@
 
 #include "CIconSelectDlg.h"
 #include "CTextEntryDlg.h"
+#include "ControlIds.h"
 #include "DataExchange.h"
 #include "DialogBuilder.h"
 #include "GroupIcons.h"
@@ -13,15 +14,6 @@
 #include "ResourceMap.h"
 
 namespace {
-
-// Control numbers of the rows, top to bottom.
-constexpr int kPictureIds[] = {1004, 1005, 1014, 1015, 1016};
-constexpr int kPathIds[] = {1003, 1007, 1009, 1011, 1013};
-constexpr int kArgsIds[] = {1019, 1020, 1021, 1022, 1023};
-constexpr int kDeleteIds[] = {1025, 1026, 1027, 1028, 1029};
-constexpr int kGroupIconId = 1017;
-constexpr int kNameId = 1024;
-constexpr int kMinimizedId = 1030;
 
 constexpr unsigned kDeleteIcon = 131;
 constexpr unsigned kEmptySlotIcon = 133;
@@ -51,15 +43,15 @@ QIcon ProgramIcon(const QString& path) {
 CGroupDlg::CGroupDlg(QWidget* parent) : SecondaryDialog(kTemplateId, parent) {}
 
 void CGroupDlg::AttachControls(DialogBuilder& builder) {
-    builder.attach(kMinimizedId, &m_chkMinimized);
-    builder.attach(kGroupIconId, &m_icoGroup);
+    builder.attach(ControlId::kGroupMinimized, &m_chkMinimized);
+    builder.attach(ControlId::kGroupIcon, &m_icoGroup);
     for (int r = 0; r < kRows; ++r) {
-        builder.attach(kPathIds[r], &m_btnPath[r]);
-        builder.attach(kDeleteIds[r], &m_btnDelete[r]);
-        builder.attach(kArgsIds[r], &m_btnArgs[r]);
-        builder.attach(kPictureIds[r], &m_icoProgram[r]);
+        builder.attach(ControlId::kGroupPath[r], &m_btnPath[r]);
+        builder.attach(ControlId::kGroupDelete[r], &m_btnDelete[r]);
+        builder.attach(ControlId::kGroupArgs[r], &m_btnArgs[r]);
+        builder.attach(ControlId::kGroupPicture[r], &m_icoProgram[r]);
     }
-    builder.attach(kNameId, &m_btnName);
+    builder.attach(ControlId::kGroupName, &m_btnName);
 
     for (int r = 0; r < kRows; ++r) {
         connect(&m_btnPath[r], &QAbstractButton::clicked, this, [this, r] { BrowseProgram(r); });
@@ -72,7 +64,7 @@ void CGroupDlg::AttachControls(DialogBuilder& builder) {
 }
 
 void CGroupDlg::DoDataExchange(DataExchange& dx) {
-    dx.Check(kMinimizedId, m_bShowMini);
+    dx.Check(ControlId::kGroupMinimized, m_bShowMini);
 }
 
 void CGroupDlg::OnInitDialog() {

@@ -6,6 +6,7 @@
 
 #include "CIconButton.h"
 #include "ClickableIcon.h"
+#include "ControlIds.h"
 #include "SecondaryDialog.h"
 
 // The group editor: five program rows (picture, path, arguments, delete), the group's name,
@@ -15,7 +16,7 @@ class CGroupDlg : public SecondaryDialog {
     Q_OBJECT
 
 public:
-    static constexpr unsigned kTemplateId = 129;
+    static constexpr unsigned kTemplateId = TemplateId::kGroup;
     static constexpr int kRows = 5;
 
     explicit CGroupDlg(QWidget* parent = nullptr);

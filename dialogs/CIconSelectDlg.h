@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ControlIds.h"
 #include "SecondaryDialog.h"
 
 // The group icon catalogue's numbers 1 to 50 as a grid of buttons. A click marks one button
@@ -10,8 +11,8 @@ class CIconSelectDlg : public SecondaryDialog {
     Q_OBJECT
 
 public:
-    static constexpr unsigned kTemplateId = 213;
-    static constexpr int kFirstIconButtonId = 1020;  // icon number n is button 1019 + n
+    static constexpr unsigned kTemplateId = TemplateId::kIconSelect;
+    static constexpr int kFirstIconButtonId = ControlId::kFirstIconButton;
     static constexpr int kIconCount = 50;
     static constexpr COLORREF kMarkColor = RGB(200, 200, 0);
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "ControlIds.h"
 #include "SecondaryDialog.h"
 
 // One line of text: a group's name, or the argument string of one program. The two modes
@@ -10,8 +11,8 @@ class CTextEntryDlg : public SecondaryDialog {
     Q_OBJECT
 
 public:
-    static constexpr unsigned kTemplateId = 219;
-    static constexpr int kTextId = 1021;
+    static constexpr unsigned kTemplateId = TemplateId::kTextEntry;
+    static constexpr int kTextId = ControlId::kTextEntryText;
 
     explicit CTextEntryDlg(QWidget* parent = nullptr);
 

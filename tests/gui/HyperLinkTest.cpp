@@ -15,6 +15,7 @@
 #include "CHyperLink.h"
 #include "DialogBuilder.h"
 #include "LinkOpener.h"
+#include "ProjectInfo.h"
 
 // The link opens through stand-ins for xdg-open and xdg-mime on a private PATH, and a
 // private applications folder whose text/html handler is a recorder program.
@@ -467,7 +468,7 @@ void HyperLinkTest::aboutBoxContents() {
         if (!label->pixmap().isNull())
             picture = new QPixmap(label->pixmap());
     }
-    QVERIFY2(texts.filter(QStringLiteral("Program Velkor v1.02\n")).size() == 1,
+    QVERIFY2(texts.filter(QStringLiteral("Program Velkor v" VELKOR_VERSION "\n")).size() == 1,
              qPrintable(texts.join(u'|')));
     QVERIFY(picture != nullptr);
     QCOMPARE(picture->deviceIndependentSize().toSize(), QSize(36, 49));

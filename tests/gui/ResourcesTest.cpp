@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+#include <climits>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "GroupIcons.h"
@@ -37,6 +40,9 @@ class ResourcesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void catalogueNumberToIcon_data();
+    void catalogueNumberToIcon();
+    void catalogueIsDistinctAndSkipsRetiredIcons();
     void iconHasItsImages_data();
     void iconHasItsImages();
     void picturesAreDistinct();
@@ -49,6 +55,34 @@ private slots:
     void stringTable();
     void contactSheet();
 };
+
+void ResourcesTest::catalogueNumberToIcon_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<unsigned>("id");
+    const std::pair<int, unsigned> cases[] = {
+        {0, 133},  {1, 163},  {8, 170},  {9, 214},  {10, 172}, {19, 181}, {20, 215}, {21, 183},
+        {38, 200}, {39, 218}, {40, 202}, {50, 212}, {51, 0},   {-1, 0},   {70, 0},   {INT_MIN, 0}};
+    for (const auto& [number, id] : cases) {
+        QTest::addRow("%d", number) << number << id;
+    }
+}
+
+void ResourcesTest::catalogueNumberToIcon() {
+    QFETCH(int, number);
+    QFETCH(unsigned, id);
+    QCOMPARE(GetGroupIconId(number), id);
+}
+
+void ResourcesTest::catalogueIsDistinctAndSkipsRetiredIcons() {
+    std::set<unsigned> seen;
+    for (int n = kGroupIconFirst; n <= kGroupIconLast; ++n) {
+        const unsigned id = GetGroupIconId(n);
+        QVERIFY2(id != 0, qPrintable(QString::number(n)));
+        QVERIFY2(seen.insert(id).second, qPrintable(QStringLiteral("icon %1 used twice").arg(id)));
+        QVERIFY2(id != 171 && id != 182 && id != 201, qPrintable(QString::number(n)));
+    }
+    QCOMPARE(seen.size(), size_t{51});
+}
 
 void ResourcesTest::iconHasItsImages_data() {
     QTest::addColumn<unsigned>("id");
