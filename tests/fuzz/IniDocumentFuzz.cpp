@@ -1,6 +1,6 @@
 // libFuzzer target for the INI document: each input is parsed, every key it holds is read
 // with every buffer size, one key is written, and the result is rendered and parsed again.
-// Built and run by scripts/fuzz.
+// Built (target velkor_ini_fuzz, fuzz preset) and run by scripts/fuzz.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
