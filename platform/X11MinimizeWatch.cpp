@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ProcessTree.h"
-
 namespace {
 
 constexpr std::uint32_t kIconicState = 3;  // ICCCM WM_STATE value
@@ -33,10 +31,8 @@ void SetEventMask(xcb_connection_t* c, std::uint32_t window, std::uint32_t mask)
 
 }  // namespace
 
-X11MinimizeWatch::X11MinimizeWatch(std::chrono::milliseconds period) : m_period(period) {
-    m_expiry.setSingleShot(true);
-    connect(&m_expiry, &QTimer::timeout, this, &X11MinimizeWatch::Expire);
-}
+X11MinimizeWatch::X11MinimizeWatch(std::chrono::milliseconds period)
+    : m_started(period, [this] { Stop(); }) {}
 
 X11MinimizeWatch::~X11MinimizeWatch() {
     Stop();
@@ -45,8 +41,7 @@ X11MinimizeWatch::~X11MinimizeWatch() {
 bool X11MinimizeWatch::Watch(qint64 pid) {
     if (pid <= 0 || !Begin())
         return false;
-    m_started.push_back({pid, QDeadlineTimer(m_period)});
-    m_expiry.start(m_period);
+    m_started.Add(pid);
     return true;
 }
 
@@ -91,21 +86,8 @@ void X11MinimizeWatch::Stop() {
     xcb_flush(m_connection);
     m_roots.clear();
     m_tracked.clear();
-    m_started.clear();
-    m_expiry.stop();
+    m_started.Clear();
     m_connection = nullptr;
-}
-
-void X11MinimizeWatch::Expire() {
-    std::erase_if(m_started, [](const Started& s) { return s.deadline.hasExpired(); });
-    if (m_started.empty()) {
-        Stop();
-        return;
-    }
-    qint64 next = m_started.front().deadline.remainingTime();
-    for (const Started& s : m_started)
-        next = std::min(next, s.deadline.remainingTime());
-    m_expiry.start(static_cast<int>(std::max<qint64>(next, 1)));
 }
 
 bool X11MinimizeWatch::IsOwnWindow(std::uint32_t window) const {
@@ -165,9 +147,7 @@ void X11MinimizeWatch::IconifyIfStarted(const Tracked& tracked) {
     const qint64 pid = WindowPid(tracked.window);
     if (pid <= 0)
         return;  // not said yet; the property change may still come
-    const bool started = std::any_of(m_started.begin(), m_started.end(), [pid](const Started& s) {
-        return IsProcessOrDescendant(static_cast<long>(pid), static_cast<long>(s.pid));
-    });
+    const bool started = m_started.Owns(pid);
     const std::uint32_t window = tracked.window;
     const std::uint32_t root = tracked.root;
     SetEventMask(m_connection, window, 0);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <chrono>
+
+// Minimises, without activating them, the windows a program shows in the first seconds after
+// Velkor started it. Linux has no request a program must honour to start minimised, so a
+// watch follows the started process and its children and minimises their windows as they
+// appear. Each desktop that allows it at all has its own way (X11, KWin's Wayland protocol).
+class MinimizeWatch {
+public:
+    static constexpr std::chrono::milliseconds kPeriod = std::chrono::seconds(10);
+
+    virtual ~MinimizeWatch() = default;
+
+    // Starts watching for the windows of `pid`; false where the session offers no way.
+    virtual bool Watch(qint64 pid) = 0;
+};
