@@ -5,8 +5,8 @@
 #include <QStringList>
 
 #include "OpenerWatch.h"
+#include "SessionMinimizeWatch.h"
 #include "ShellOpen.h"
-#include "X11MinimizeWatch.h"
 
 // Opens a path the way a Linux desktop does:
 // - a program (ELF or #! script with the execute bit) is started detached, without a
@@ -19,9 +19,9 @@
 // Linux has no general way to ask another program to start minimised. Both show commands
 // ask for "no focus" through the startup-notification id (a launch time of 0, which tells
 // toolkits that honour it not to take the focus), and an activation token of our own is not
-// passed on. For the minimised one, on X11, the windows a directly started program maps in
-// its first seconds are iconified as they appear (X11MinimizeWatch); an opener's program
-// is not followed.
+// passed on. For the minimised one, on X11 and on KDE Plasma's Wayland, the windows a
+// directly started program shows in its first seconds are minimised as they appear
+// (SessionMinimizeWatch); an opener's program is not followed.
 class DesktopShellOpen final : public ShellOpen {
 public:
     void BeginGroup(int nGroup, std::string_view groupName) override;
@@ -42,5 +42,5 @@ private:
     OpenerWatch m_opener;
 
     unsigned m_launchCount = 0;
-    X11MinimizeWatch m_minimizeWatch;
+    SessionMinimizeWatch m_minimizeWatch;
 };
