@@ -84,8 +84,10 @@ desktop="$root/usr/share/applications/velkor.desktop"
 if [ -f "$desktop" ]; then
     out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
     [ -z "$out" ] || fail "desktop-file-validate says: $out"
-    for line in "Type=Application" "Name=Program Velkor" "Exec=velkor" "Icon=velkor" \
-        "Categories=Utility;" "Terminal=false"; do
+    # KWin grants its window management protocol to the program Exec names by its path.
+    for line in "Type=Application" "Name=Program Velkor" "Exec=/usr/bin/velkor" "Icon=velkor" \
+        "Categories=Utility;" "Terminal=false" \
+        "X-KDE-Wayland-Interfaces=org_kde_plasma_window_management"; do
         grep -qxF "$line" "$desktop" || fail "velkor.desktop lacks '$line'"
     done
     for key in Comment Keywords; do
