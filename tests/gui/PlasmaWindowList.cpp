@@ -1,0 +1,117 @@
+#include "PlasmaWindowList.h"
+
+#include <plasma-window-management-client-protocol.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t kVersion = 4;
+
+template <typename... Args>
+void Ignore(void*, Args...) {}
+
+}  // namespace
+
+bool PlasmaWindowList::Window::IsMinimized() const {
+    return (state & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_MINIMIZED) != 0;
+}
+
+bool PlasmaWindowList::Window::IsActive() const {
+    return (state & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE) != 0;
+}
+
+PlasmaWindowList::PlasmaWindowList() {
+    m_display = wl_display_connect(nullptr);
+    if (m_display == nullptr)
+        return;
+    static const wl_registry_listener registryListener = {OnGlobal, Ignore};
+    m_registry = wl_display_get_registry(m_display);
+    wl_registry_add_listener(m_registry, &registryListener, this);
+    wl_display_roundtrip(m_display);
+    if (m_management == nullptr)
+        return;
+    static const org_kde_plasma_window_management_listener managementListener = {
+        Ignore, OnWindow, Ignore, Ignore, Ignore};
+    org_kde_plasma_window_management_add_listener(m_management, &managementListener, this);
+    Refresh();
+}
+
+PlasmaWindowList::~PlasmaWindowList() {
+    for (const std::unique_ptr<Window>& window : m_windows)
+        org_kde_plasma_window_destroy(window->proxy);
+    if (m_management != nullptr)
+        wl_proxy_destroy(reinterpret_cast<wl_proxy*>(m_management));
+    if (m_registry != nullptr)
+        wl_registry_destroy(m_registry);
+    if (m_display != nullptr)
+        wl_display_disconnect(m_display);
+}
+
+bool PlasmaWindowList::Refresh() {
+    // Two rounds: the first brings new windows, the second what was asked about them.
+    return m_display != nullptr && wl_display_roundtrip(m_display) >= 0 &&
+           wl_display_roundtrip(m_display) >= 0;
+}
+
+const PlasmaWindowList::Window* PlasmaWindowList::Find(const QString& title) const {
+    const auto it = std::find_if(m_windows.begin(), m_windows.end(), [&](const auto& window) {
+        return window->announced && window->title == title;
+    });
+    return it != m_windows.end() ? it->get() : nullptr;
+}
+
+void PlasmaWindowList::SetMinimized(const Window& window, bool minimized) {
+    org_kde_plasma_window_set_state(
+        window.proxy, ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_MINIMIZED,
+        minimized ? ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_MINIMIZED : 0);
+    wl_display_flush(m_display);
+}
+
+void PlasmaWindowList::OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
+                                const char* interface, std::uint32_t version) {
+    auto* list = static_cast<PlasmaWindowList*>(data);
+    if (std::strcmp(interface, org_kde_plasma_window_management_interface.name) == 0 &&
+        version >= kVersion) {
+        list->m_management = static_cast<org_kde_plasma_window_management*>(wl_registry_bind(
+            registry, name, &org_kde_plasma_window_management_interface, kVersion));
+    }
+}
+
+void PlasmaWindowList::OnWindow(void* data, org_kde_plasma_window_management* management,
+                                std::uint32_t id) {
+    static const org_kde_plasma_window_listener windowListener = {
+        OnTitle, Ignore, OnState, Ignore, Ignore, OnUnmapped, OnInitialState, Ignore, Ignore,
+        Ignore,  OnPid,  Ignore,  Ignore, Ignore, Ignore,     Ignore,         Ignore};
+    auto* list = static_cast<PlasmaWindowList*>(data);
+    auto window = std::make_unique<Window>();
+    window->list = list;
+    window->proxy = org_kde_plasma_window_management_get_window(management, id);
+    org_kde_plasma_window_add_listener(window->proxy, &windowListener, window.get());
+    list->m_windows.push_back(std::move(window));
+}
+
+void PlasmaWindowList::OnTitle(void* data, org_kde_plasma_window*, const char* title) {
+    static_cast<Window*>(data)->title = QString::fromUtf8(title);
+}
+
+void PlasmaWindowList::OnState(void* data, org_kde_plasma_window*, std::uint32_t state) {
+    static_cast<Window*>(data)->state = state;
+}
+
+void PlasmaWindowList::OnPid(void* data, org_kde_plasma_window*, std::uint32_t pid) {
+    static_cast<Window*>(data)->pid = pid;
+}
+
+void PlasmaWindowList::OnInitialState(void* data, org_kde_plasma_window*) {
+    static_cast<Window*>(data)->announced = true;
+}
+
+void PlasmaWindowList::OnUnmapped(void* data, org_kde_plasma_window* proxy) {
+    auto* window = static_cast<Window*>(data);
+    PlasmaWindowList* list = window->list;
+    org_kde_plasma_window_destroy(proxy);
+    std::erase_if(list->m_windows, [window](const auto& w) { return w.get() == window; });
+}
