@@ -1,6 +1,7 @@
 #include "CVelkorDlg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QEventLoop>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimerEvent>
+#include <QWindow>
 
 #include "AutostartEntry.h"
 #include "CAboutDlg.h"
@@ -78,14 +80,14 @@ void CVelkorDlg::OnInitDialog() {
                 [this, g] { UpdateTimeButton(g, false); });
     }
 
-    setWindowIcon(m_hIcon);
+    // For the whole application, so every dialog and message box carries it as well.
+    QApplication::setWindowIcon(m_hIcon);
 
     CreateWindowMenu();
 
-    m_trayIcon.Create(this, kTrayCallbackMessage, QStringLiteral("Program Velkor"),
-                      LoadVelkorIcon(kProgramIcon), kTrayMenuId);
-    m_trayIcon.SetIcon(kTrayIcon);
-    m_trayIcon.HideIcon();
+    CreateTrayIcon();
+    connect(&m_trayIcon, &CSystemTray::AvailabilityChanged, this,
+            &CVelkorDlg::OnTrayAvailabilityChanged);
     connect(&m_trayIcon, &CSystemTray::CallbackMessage, this,
             [this](unsigned nMessage, quintptr wParam, qintptr lParam) {
                 if (nMessage == kTrayCallbackMessage)
@@ -128,6 +130,13 @@ void CVelkorDlg::OnInitDialog() {
     m_wavePlayer.LoadFromResource(QStringLiteral("LaunchSound"), QString());
 
     m_btnGroupName[0].setFocus(Qt::OtherFocusReason);
+}
+
+void CVelkorDlg::CreateTrayIcon() {
+    m_trayIcon.Create(this, kTrayCallbackMessage, QStringLiteral("Program Velkor"),
+                      LoadVelkorIcon(kProgramIcon), kTrayMenuId);
+    m_trayIcon.SetIcon(kTrayIcon);
+    m_trayIcon.HideIcon();
 }
 
 QFont CVelkorDlg::TimeFont(int logicalDpi) {
@@ -184,7 +193,7 @@ void CVelkorDlg::UpdateGroupIcon(int nGroup) {
 
 void CVelkorDlg::UpdateTimeButton(int nGroup, bool bRefreshOnly) {
     if (!bRefreshOnly) {
-        CAlarmDlg dlg(nullptr, m_clock);
+        CAlarmDlg dlg(this, m_clock);
         dlg.m_bSetAlarm = m_groups.m_bSetAlarm[nGroup];
         dlg.m_nMinute = m_groups.m_nMinute[nGroup];
         dlg.m_nHour = m_groups.m_nHour[nGroup];
@@ -202,7 +211,7 @@ void CVelkorDlg::UpdateTimeButton(int nGroup, bool bRefreshOnly) {
 }
 
 void CVelkorDlg::EditGroup(int nGroup) {
-    CGroupDlg dlg;
+    CGroupDlg dlg(this);
     for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p) {
         const int i = GroupTable::ProgramIndex(nGroup, p);
         dlg.m_strPath[p] = QString::fromStdString(m_groups.m_strPath[i]);
@@ -262,6 +271,30 @@ void CVelkorDlg::HideToTray() {
     SaveSettings();
 }
 
+void CVelkorDlg::OnTrayAvailabilityChanged(bool bAvailable) {
+    if (bAvailable) {
+        if (m_trayIcon.IsActive())
+            return;
+        CreateTrayIcon();
+        // A window minimised for want of a tray goes where that minimise would have sent it.
+        if (m_trayIcon.IsActive() && isVisible() && isMinimized())
+            HideToTray();
+        return;
+    }
+    // The icon is shown exactly while the window hides in the tray.
+    const bool inTray = m_trayIcon.IsActive() && !m_trayIcon.IsHidden();
+    m_trayIcon.RemoveIcon();
+    if (!inTray)
+        return;
+    // Back where the user can reach it, without taking the focus from what they are doing.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (windowHandle() != nullptr)
+        windowHandle()->setProperty("_q_showWithoutActivating", QVariant());
+}
+
 void CVelkorDlg::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     // The window manager owns the minimise button, and its title bar menu, keys and taskbar
@@ -304,7 +337,8 @@ void CVelkorDlg::OnCommand(unsigned nCommand) {
 }
 
 void CVelkorDlg::OnAbout() {
-    CAboutDlg dlg;
+    // From the tray the window is hidden, and a box tied to a hidden window may not show.
+    CAboutDlg dlg(isVisible() ? this : nullptr);
     dlg.DoModal();
 }
 
@@ -343,7 +377,9 @@ void CVelkorDlg::OnSysCommand(unsigned nID) {
     };
     switch (nID) {
         case kCmdSysMinimize:
-            showMinimized();
+            // Straight to the tray, without asking the window manager: some compositors
+            // (sway and other wlroots ones) have no minimised state to report back.
+            HideToTray();
             break;
         case kCmdSysClose:
             close();

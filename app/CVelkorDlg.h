@@ -80,6 +80,10 @@ protected:
 
 private:
     void OnInitDialog();
+    // Puts the icon in and takes it out again at once, ready for the first hide.
+    void CreateTrayIcon();
+    // A notification area appeared or went away while Velkor runs.
+    void OnTrayAvailabilityChanged(bool bAvailable);
     void StartIconizedStep();
     void OnMinimized();
     void CreateWindowMenu();

@@ -2,7 +2,7 @@
 
 #include "DialogBuilder.h"
 
-CAboutDlg::CAboutDlg() : SecondaryDialog(kTemplateId) {}
+CAboutDlg::CAboutDlg(QWidget* parent) : SecondaryDialog(kTemplateId, parent) {}
 
 CAboutDlg::~CAboutDlg() = default;
 

@@ -13,7 +13,7 @@ public:
     static constexpr unsigned kTemplateId = TemplateId::kAbout;
     static constexpr int kLinkId = ControlId::kAboutLink;
 
-    CAboutDlg();
+    explicit CAboutDlg(QWidget* parent = nullptr);
     ~CAboutDlg() override;
 
     CHyperLink& Link() { return m_link; }

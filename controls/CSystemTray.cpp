@@ -31,17 +31,22 @@ CSystemTray::CSystemTray() : m_pArea(TestAreaSlot()) {
     m_pArea->onActivated = [this](QSystemTrayIcon::ActivationReason reason) {
         OnActivated(reason);
     };
+    m_pArea->onAvailabilityChanged = [this](bool bAvailable) {
+        emit AvailabilityChanged(bAvailable);
+    };
 }
 
 CSystemTray::~CSystemTray() {
     RemoveIcon();
     m_pArea->onActivated = nullptr;
+    m_pArea->onAvailabilityChanged = nullptr;
     m_pArea->SetMenu(nullptr);
 }
 
 bool CSystemTray::Create(QWidget* pOwner, unsigned nCallbackMessage, const QString& strTip,
                          const QIcon& hIcon, unsigned nIconId) {
     m_bActive = m_pArea->IsAvailable();
+    m_bHidden = false;
     if (!m_bActive)
         return false;
     m_pOwner = pOwner;

@@ -38,9 +38,9 @@ public:
     CSystemTray();
     ~CSystemTray() override;
 
-    // Puts the icon into the notification area; false, and inactive for good, where the
-    // desktop has none or refuses the icon. With an owner, mouse actions are reported to it
-    // through CallbackMessage; without one, the tray handles them itself.
+    // Puts the icon into the notification area; false, and inactive until the next Create,
+    // where the desktop has none or refuses the icon. With an owner, mouse actions are reported to
+    // it through CallbackMessage; without one, the tray handles them itself.
     bool Create(QWidget* pOwner, unsigned nCallbackMessage, const QString& strTip,
                 const QIcon& hIcon, unsigned nIconId);
     void RemoveIcon();
@@ -67,6 +67,9 @@ signals:
     void CallbackMessage(unsigned nMessage, quintptr wParam, qintptr lParam);
     // A menu item was chosen, or the left button ran the first one.
     void Command(unsigned nCommand);
+    // A notification area appeared or went away. The icon does not follow by itself: an
+    // inactive tray becomes active again only through a new Create.
+    void AvailabilityChanged(bool bAvailable);
 
 private:
     void OnActivated(QSystemTrayIcon::ActivationReason reason);

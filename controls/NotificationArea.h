@@ -27,4 +27,7 @@ public:
 
     // Receives each mouse action on the icon.
     std::function<void(QSystemTrayIcon::ActivationReason)> onActivated;
+    // Told when a notification area appears or goes away while the program runs (a panel
+    // started after it, or ended); IsAvailable() gives the same answer afterwards.
+    std::function<void(bool bAvailable)> onAvailabilityChanged;
 };

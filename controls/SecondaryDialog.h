@@ -9,9 +9,9 @@ class DataExchange;
 class DialogBuilder;
 
 // The frame shared by the small modal dialogs: laid out from a template, a tool window
-// without an owner, an OK button (control 1) drawn flat with icon 130 and no Cancel button;
-// Escape and the close box cancel. A subclass attaches its member controls, exchanges its
-// values with the controls, and adds its own initialisation and handlers.
+// of the window that opens it (its parent), an OK button (control 1) drawn flat with icon 130 and
+// no Cancel button; Escape and the close box cancel. A subclass attaches its member controls,
+// exchanges its values with the controls, and adds its own initialisation and handlers.
 //
 // The caller fills the public members, runs DoModal() and reads them back only on IDOK.
 class SecondaryDialog : public QDialog {

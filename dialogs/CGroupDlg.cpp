@@ -142,7 +142,7 @@ void CGroupDlg::DeleteProgram(int nRow) {
 }
 
 void CGroupDlg::EditArguments(int nRow) {
-    CTextEntryDlg dlg;
+    CTextEntryDlg dlg(this);
     dlg.m_bArguments = true;
     dlg.m_strText = m_strArguments[nRow];
     if (dlg.DoModal() == IDOK)
@@ -150,7 +150,7 @@ void CGroupDlg::EditArguments(int nRow) {
 }
 
 void CGroupDlg::OnChangeName() {
-    CTextEntryDlg dlg;
+    CTextEntryDlg dlg(this);
     dlg.m_strText = m_strGroupName;
     if (dlg.DoModal() != IDOK)
         return;
@@ -159,7 +159,7 @@ void CGroupDlg::OnChangeName() {
 }
 
 void CGroupDlg::OnChangeIcon() {
-    CIconSelectDlg dlg;
+    CIconSelectDlg dlg(this);
     if (dlg.DoModal() != IDOK)
         return;
     // Confirmed without a click the picker hands back 0, "none": the group keeps its icon

@@ -40,6 +40,15 @@ public:
             onActivated(reason);
     }
 
+    // A panel started or ended: a desktop that goes away takes the icon with it.
+    void SetAvailable(bool bAvailable) {
+        available = bAvailable;
+        if (!available)
+            iconIn = false;
+        if (onAvailabilityChanged)
+            onAvailabilityChanged(available);
+    }
+
     bool available = true;
     bool refuseAdd = false;
     bool iconIn = false;

@@ -59,6 +59,10 @@ private slots:
     void windowMenuCloseSavesAndEndsTheRun();
     void startIconizedHidesOnTheFirstTickOnly();
     void withoutATrayMinimisingKeepsTheWindowOnTheTaskbar();
+    void aTrayThatAppearsTakesTheWaitingWindow_data();
+    void aTrayThatAppearsTakesTheWaitingWindow();
+    void aTrayThatGoesAwayGivesTheWindowBack();
+    void windowMenuMinimizeHidesWithoutTheWindowManager();
     void aboutBoxOpensFromBothMenus_data();
     void aboutBoxOpensFromBothMenus();
 
@@ -304,6 +308,89 @@ void MainWindowTrayTest::withoutATrayMinimisingKeepsTheWindowOnTheTaskbar() {
     QFile file(SettingsPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("\nPlaySound=1\n"));
+}
+
+void MainWindowTrayTest::aTrayThatAppearsTakesTheWaitingWindow_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<WindowAction>("before");
+    QTest::addColumn<bool>("intoTheTray");
+    QTest::newRow("start iconized, panel after Velkor")
+        << QByteArray("[Velkor]\nStartIconized=1\n")
+        << WindowAction([](CVelkorDlg& dlg) { dlg.OnTimer(); }) << true;
+    QTest::newRow("minimised by the window manager")
+        << QByteArray() << WindowAction([](CVelkorDlg& dlg) { dlg.showMinimized(); }) << true;
+    QTest::newRow("minimised from the window menu")
+        << QByteArray() << WindowAction([](CVelkorDlg& dlg) {
+               ItemOf(dlg.WindowMenu(), kCmdSysMinimize)->trigger();
+           })
+        << true;
+    QTest::newRow("window on screen") << QByteArray() << WindowAction([](CVelkorDlg&) {}) << false;
+}
+
+void MainWindowTrayTest::aTrayThatAppearsTakesTheWaitingWindow() {
+    QFETCH(QByteArray, settings);
+    QFETCH(WindowAction, before);
+    QFETCH(bool, intoTheTray);
+    if (!settings.isEmpty())
+        WriteSettings(settings);
+    m_area.available = false;
+    CVelkorDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    before(dlg);
+    QTRY_COMPARE(dlg.isMinimized(), intoTheTray);
+    QFile::remove(SettingsPath());
+    m_area.SetAvailable(true);
+    QVERIFY(dlg.TrayIcon().IsActive());
+    QCOMPARE(dlg.isVisible(), !intoTheTray);
+    QCOMPARE(m_area.iconIn, intoTheTray);
+    QCOMPARE(QFile::exists(SettingsPath()), intoTheTray);
+    // The tray is used from now on.
+    m_area.Click(QSystemTrayIcon::Trigger);
+    QVERIFY(dlg.isVisible());
+    QVERIFY(!m_area.iconIn);
+    dlg.showMinimized();
+    QTRY_VERIFY(!dlg.isVisible());
+    QVERIFY(m_area.iconIn);
+}
+
+void MainWindowTrayTest::aTrayThatGoesAwayGivesTheWindowBack() {
+    // Whether the window takes the focus as it comes back needs a window manager; the end to
+    // end check on a real panel looks at that.
+    CVelkorDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.showMinimized();
+    QTRY_VERIFY(!dlg.isVisible());
+    m_area.SetAvailable(false);
+    QVERIFY(dlg.isVisible());
+    QVERIFY(!dlg.isMinimized());
+    QVERIFY(!dlg.TrayIcon().IsActive());
+    // Without a tray the next minimise keeps the window on the taskbar, and still saves.
+    QFile::remove(SettingsPath());
+    dlg.showMinimized();
+    QTRY_VERIFY(QFile::exists(SettingsPath()));
+    QVERIFY(dlg.isVisible());
+    QVERIFY(dlg.isMinimized());
+    QVERIFY(!m_area.iconIn);
+    // A panel going away while the window is on screen changes nothing on it.
+    m_area.SetAvailable(true);
+    dlg.OnCommand(kCmdTrayShow);
+    m_area.SetAvailable(false);
+    QVERIFY(dlg.isVisible());
+    QVERIFY(!m_area.iconIn);
+}
+
+void MainWindowTrayTest::windowMenuMinimizeHidesWithoutTheWindowManager() {
+    CVelkorDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    ItemOf(dlg.WindowMenu(), kCmdSysMinimize)->trigger();
+    // At once, and without a minimised state for a window manager to grant first.
+    QVERIFY(!dlg.isVisible());
+    QVERIFY(!(dlg.windowState() & Qt::WindowMinimized));
+    QVERIFY(m_area.iconIn);
+    QVERIFY(QFile::exists(SettingsPath()));
 }
 
 void MainWindowTrayTest::aboutBoxOpensFromBothMenus_data() {
