@@ -287,7 +287,12 @@ void CVelkorDlg::OnTrayAvailabilityChanged(bool bAvailable) {
     if (!inTray)
         return;
     // Back where the user can reach it, without taking the focus from what they are doing.
+    // WORKAROUND: Qt 6.4 widgets pass WA_ShowWithoutActivating to the platform window only
+    // when it is made, and this one was made at start-up; the window's own property is read
+    // at every show (X11: a user time of 0, which window managers take as "do not focus").
     setAttribute(Qt::WA_ShowWithoutActivating, true);
+    if (windowHandle() != nullptr)
+        windowHandle()->setProperty("_q_showWithoutActivating", true);
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);

@@ -1,6 +1,8 @@
 # Sourced by the end-to-end checks: a private X server with the icewm window manager (it
 # has a system tray), torn down by process id when the check ends.
 # After `xsession_start`, DISPLAY points at it and XSESSION_DIR is a scratch folder.
+# `xsession_start PREFERENCES` starts icewm with that preferences file instead of its
+# defaults (with its taskbar and tray).
 
 xsession_stop() {
     local pid
@@ -54,7 +56,7 @@ xsession_start() {
     chmod 700 "$XDG_RUNTIME_DIR"
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
     export QT_QPA_PLATFORM=xcb
-    xsession_spawn icewm -c /dev/null
+    xsession_spawn icewm -c "${1:-/dev/null}"
     # The window manager is up once it has set its supporting-window property.
     xsession_wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 }
