@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Tray items registered over the session bus, counted by a stand-in StatusNotifierWatcher:
+# none at start-up while the window is shown, one per trip to the tray (the window manager's
+# minimise and the window menu's Minimize), none while the window is back on screen, and one
+# for "Start Iconized". Every registered item must still be there when the host asks for it.
+set -euo pipefail
+if [ -z "${VELKOR_E2E_OWN_BUS:-}" ]; then
+    VELKOR_E2E_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+source "$VELKOR_E2E_LIB"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/statusnotifier.sh"
+# No tray of the window manager's own: the watcher is the only notification area.
+xsession_start "$here/xfce/icewm-preferences"
+settings="$XDG_CONFIG_HOME/Velkor.ini"
+log="$XSESSION_DIR/watcher.log"
+fail() { xsession_fail "$@"; }
+
+xsession_spawn "$VELKOR_SNI_WATCHER" >"$log"
+xsession_wait_for 20 grep -q "^ready" "$log" || fail "the stand-in watcher did not start"
+registrations() { grep -c "^registered" "$log" || true; }
+expect_registrations() {
+    local n=$1 why=$2
+    xsession_wait_for 10 sh -c "[ \$(grep -c '^registered' '$log') -ge $n ]" || true
+    sleep 0.5  # a second registration of the same trip would come within this
+    [ "$(registrations)" -eq "$n" ] || fail "$why: $(registrations) registrations, not $n"
+    ! grep -q "^invalid" "$log" || fail "$why: an item was gone when the host asked for it"
+}
+
+start_velkor() {
+    xsession_spawn "$VELKOR"
+    velkor_pid=${XSESSION_PIDS%% *}
+    xsession_wait_for 30 xdotool search --limit 1 --pid "$velkor_pid" --name "^Program Velkor$" ||
+        fail "Velkor's window did not appear"
+    main=$(xdotool search --limit 1 --pid "$velkor_pid" --name "^Program Velkor$")
+}
+stop_velkor() {
+    kill "$velkor_pid"
+    wait "$velkor_pid" || fail "Velkor ended with status $? on SIGTERM"
+}
+shown() { xwininfo -id "$main" | grep -q IsViewable; }
+hidden() { ! shown; }
+
+start_velkor
+xsession_wait_for 20 shown || fail "the window did not show"
+sleep 1
+expect_registrations 0 "at start-up, with the window on screen"
+
+xdotool windowminimize "$main"
+xsession_wait_for 20 hidden || fail "minimising did not hide the window"
+expect_registrations 1 "after the first minimise"
+sni_item_shown "$velkor_pid" || fail "no tray item on the bus while the window hides"
+
+# A left click on the item (the host's Activate) brings the window back and drops the item.
+for name in $(sni_connections_of "$velkor_pid"); do
+    dbus-send --session --print-reply --dest="$name" /StatusNotifierItem org.kde.StatusNotifierItem.Activate \
+        int32:0 int32:0 >/dev/null || true
+done
+xsession_wait_for 20 shown || fail "activating the item did not bring the window back"
+xsession_wait_for 20 sh -c "! ( $(declare -f sni_connections_of sni_item_shown); sni_item_shown $velkor_pid )" ||
+    fail "the item stayed on the bus with the window on screen"
+expect_registrations 1 "with the window back on screen"
+
+# The window menu's Minimize, from the keyboard: Shift+F10, then its first item.
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key --window "$main" shift+F10
+sleep 0.5
+xdotool key Down Return
+xsession_wait_for 20 hidden || fail "the window menu's Minimize did not hide the window"
+expect_registrations 2 "after the window menu's Minimize"
+stop_velkor
+
+# Start Iconized: one registration, as the window goes into the tray.
+printf '[Velkor]\nStartIconized=1\n' >"$settings"
+xsession_spawn "$VELKOR"
+velkor_pid=${XSESSION_PIDS%% *}
+xsession_wait_for 20 sni_item_shown "$velkor_pid" || fail "Start Iconized put no item on the bus"
+expect_registrations 3 "after a start with Start Iconized"
+stop_velkor
+echo "ok"
