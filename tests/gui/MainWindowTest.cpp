@@ -116,6 +116,10 @@ void MainWindowTest::startsWithDefaultsWithoutASettingsFile() {
     QVERIFY(!(dlg.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
     QVERIFY(!dlg.windowIcon().isNull());
+    // Set for the application, so a box opened from the tray, with no window to inherit it
+    // from, carries it too.
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QCOMPARE(QApplication::windowIcon().cacheKey(), dlg.windowIcon().cacheKey());
     QVERIFY2(ReadSettings().isEmpty(), "reading creates no file");
 }
 
