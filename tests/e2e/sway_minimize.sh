@@ -22,13 +22,13 @@ if [ "${1:-}" != "--inside" ]; then
         chown nobody:nogroup "$dir"
     fi
     chmod 700 "$dir"
-    for file in "$VELKOR" "$VELKOR_SNI_WATCHER" "$0"; do
+    for file in "$VELKOR" "$VELKOR_SNI_WATCHER" "$VELKOR_E2E_LIB" "$0"; do
         "${as_user[@]}" test -r "$file" ||
             skip "user ${as_user:+nobody }cannot read $file (a folder on the way is closed to others)"
     done
     status=0
     "${as_user[@]}" env -i PATH="$PATH" HOME="$dir" VELKOR="$VELKOR" \
-        VELKOR_SNI_WATCHER="$VELKOR_SNI_WATCHER" \
+        VELKOR_SNI_WATCHER="$VELKOR_SNI_WATCHER" VELKOR_E2E_LIB="$VELKOR_E2E_LIB" \
         dbus-run-session -- bash "$0" --inside "$dir" || status=$?
     exit "$status"
 fi
@@ -38,43 +38,22 @@ dir=$2
 export XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_HOME="$dir/config"
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
-pids=""
-spawn() {
-    "$@" &
-    pids="$! $pids"
-}
-stop_all() {
-    local pid
-    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-    for pid in $pids; do wait "$pid" 2>/dev/null || true; done
-}
-trap stop_all EXIT
-fail() {
-    echo "$*" >&2
-    exit 1
-}
-wait_for() {
-    local seconds=$1
-    shift
-    local end=$((SECONDS + seconds))
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -ge "$end" ] && return 1
-        sleep 0.1
-    done
-}
+source "$VELKOR_E2E_LIB"  # process and wait helpers; no X server is started here
+trap xsession_stop EXIT
+fail() { xsession_fail "$@"; }
 
 log="$dir/watcher.log"
-spawn "$VELKOR_SNI_WATCHER" >"$log"
-wait_for 20 grep -q "^ready" "$log" || fail "the stand-in watcher did not start"
+xsession_spawn "$VELKOR_SNI_WATCHER" >"$log"
+xsession_wait_for 20 grep -q "^ready" "$log" || fail "the stand-in watcher did not start"
 
 cat >"$dir/sway.conf" <<CONF
 xwayland disable
 output HEADLESS-1 resolution 1024x768
 CONF
 WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-    spawn sway -c "$dir/sway.conf" 2>"$dir/sway.log"
+    xsession_spawn sway -c "$dir/sway.conf" 2>"$dir/sway.log"
 sway_up() { ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock && ls "$XDG_RUNTIME_DIR"/wayland-*; }
-wait_for 20 sway_up || skip "sway did not start headless here: $(tail -n 3 "$dir/sway.log")"
+xsession_wait_for 20 sway_up || skip "sway did not start headless here: $(tail -n 3 "$dir/sway.log")"
 SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock | head -n 1)
 WAYLAND_DISPLAY=$(basename "$(ls "$XDG_RUNTIME_DIR"/wayland-* | grep -v lock | head -n 1)")
 export SWAYSOCK WAYLAND_DISPLAY QT_QPA_PLATFORM=wayland
@@ -82,7 +61,7 @@ export SWAYSOCK WAYLAND_DISPLAY QT_QPA_PLATFORM=wayland
 registrations() { grep -c "^registered" "$log" || true; }
 expect_registrations() {
     local n=$1 why=$2
-    wait_for 10 sh -c "[ \$(grep -c '^registered' '$log') -ge $n ]" || true
+    xsession_wait_for 10 sh -c "[ \$(grep -c '^registered' '$log') -ge $n ]" || true
     sleep 0.5
     [ "$(registrations)" -eq "$n" ] || fail "$why: $(registrations) registrations, not $n"
     ! grep -q "^invalid" "$log" || fail "$why: an item was gone when the host asked for it"
@@ -94,9 +73,9 @@ window_shown() {
 window_gone() { ! window_shown; }
 settings="$XDG_CONFIG_HOME/Velkor.ini"
 
-spawn "$VELKOR"
-velkor=${pids%% *}
-wait_for 30 window_shown || fail "Velkor's window did not appear on sway"
+xsession_spawn "$VELKOR"
+velkor=${XSESSION_PIDS%% *}
+xsession_wait_for 30 window_shown || fail "Velkor's window did not appear on sway"
 sleep 1
 expect_registrations 0 "at start-up, with the window on screen"
 [ ! -f "$settings" ] || fail "the start saved the settings"
@@ -108,18 +87,17 @@ show_state() {
     swaymsg -t get_seats | jq -c '.[] | {name, focus}'
     swaymsg -t get_tree | jq -c '[.. | objects | select(.app_id? == "velkor") | {id, focused, rect}]'
 }
-wait_for 20 window_gone || { show_state; fail "the window menu's Minimize left the window on screen"; }
+xsession_wait_for 20 window_gone || { show_state; fail "the window menu's Minimize left the window on screen"; }
 expect_registrations 1 "after the window menu's Minimize"
-wait_for 10 test -f "$settings" || fail "the window menu's Minimize did not save"
+xsession_wait_for 10 test -f "$settings" || fail "the window menu's Minimize did not save"
 kill "$velkor"
 wait "$velkor" || fail "Velkor ended with status $? on SIGTERM"
 
 printf '[Velkor]\nStartIconized=1\n' >"$settings"
-spawn "$VELKOR"
-velkor=${pids%% *}
-wait_for 20 grep -q "^shown" <(tail -n +2 "$log") || true
+xsession_spawn "$VELKOR"
+velkor=${XSESSION_PIDS%% *}
 expect_registrations 2 "after a start with Start Iconized"
-wait_for 20 window_gone || fail "Start Iconized left the window on screen"
+xsession_wait_for 20 window_gone || fail "Start Iconized left the window on screen"
 kill "$velkor"
 wait "$velkor" || fail "Velkor ended with status $? on SIGTERM"
 echo "ok"

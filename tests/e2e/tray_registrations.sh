@@ -4,12 +4,10 @@
 # minimise and the window menu's Minimize), none while the window is back on screen, and one
 # for "Start Iconized". Every registered item must still be there when the host asks for it.
 set -euo pipefail
-if [ -z "${VELKOR_E2E_OWN_BUS:-}" ]; then
-    VELKOR_E2E_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$VELKOR_E2E_LIB"
+xsession_own_bus "$0" "$@"
+source "$(dirname "$0")/statusnotifier.sh"
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/statusnotifier.sh"
 # No tray of the window manager's own: the watcher is the only notification area.
 xsession_start "$here/xfce/icewm-preferences"
 settings="$XDG_CONFIG_HOME/Velkor.ini"

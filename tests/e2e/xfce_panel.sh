@@ -6,13 +6,10 @@
 # - the panel ended while Velkor hides in it: the window comes back at once, without the focus;
 # - the panel started again: minimising goes to the tray again.
 set -euo pipefail
-if [ -z "${VELKOR_E2E_OWN_BUS:-}" ]; then
-    # Everything the bus starts for the panel (xfconfd) ends with the bus.
-    VELKOR_E2E_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$VELKOR_E2E_LIB"
+xsession_own_bus "$0" "$@"
+source "$(dirname "$0")/statusnotifier.sh"
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/statusnotifier.sh"
 xsession_start "$here/xfce/icewm-preferences"
 # No accessibility bus for GTK; the settings daemon reads the panel's layout from here.
 export NO_AT_BRIDGE=1

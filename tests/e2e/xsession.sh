@@ -17,7 +17,7 @@ xsession_stop() {
         wait "$pid" 2>/dev/null || true
     done
     XSESSION_PIDS=
-    [ -n "${XSESSION_DIR:-}" ] && rm -rf "$XSESSION_DIR"
+    if [ -n "${XSESSION_DIR:-}" ]; then rm -rf "$XSESSION_DIR"; fi
 }
 
 # Starts a process in the background and remembers it for xsession_stop.
@@ -59,6 +59,14 @@ xsession_start() {
     xsession_spawn icewm -c "${1:-/dev/null}"
     # The window manager is up once it has set its supporting-window property.
     xsession_wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+}
+
+# Runs the calling check (`xsession_own_bus "$0" "$@"`) again inside a private session bus,
+# which ends with the check and takes everything the bus started (xfconfd, for one) with it.
+xsession_own_bus() {
+    if [ -z "${XSESSION_OWN_BUS:-}" ]; then
+        XSESSION_OWN_BUS=1 exec dbus-run-session -- bash "$@"
+    fi
 }
 
 # Remembers processes the checked program started (no children of ours) for xsession_stop.
