@@ -287,9 +287,9 @@ void CVelkorDlg::OnTrayAvailabilityChanged(bool bAvailable) {
     if (!inTray)
         return;
     // Back where the user can reach it, without taking the focus from what they are doing.
-    // WORKAROUND: Qt 6.4 widgets pass WA_ShowWithoutActivating to the platform window only
-    // when it is made, and this one was made at start-up; the window's own property is read
-    // at every show (X11: a user time of 0, which window managers take as "do not focus").
+    // WORKAROUND: on Qt 6.4 under X11 the widget attribute alone left this window, made at
+    // start-up, with a non-zero user time; the platform window's own property is read at the
+    // show and gives the user time of 0 that tells window managers not to focus it.
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     if (windowHandle() != nullptr)
         windowHandle()->setProperty("_q_showWithoutActivating", true);
