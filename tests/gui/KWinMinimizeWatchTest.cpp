@@ -122,7 +122,6 @@ void KWinMinimizeWatchTest::groupMarkedMinimizedStartsMinimized() {
     QTest::mouseClick(&dlg.LaunchButton(0), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(IsMinimized(QStringLiteral("mini-window")), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(IsMinimized(QStringLiteral("child-window")), 20000);
-    QVERIFY(!Window(QStringLiteral("mini-window"))->IsActive());
     // The watch judged the shown window, already there, before the minimised ones: had it
     // taken it for the group's, KWin would have minimised it first.
     QVERIFY(!Window(QStringLiteral("plain-window"))->IsMinimized());

@@ -19,10 +19,6 @@ bool PlasmaWindowList::Window::IsMinimized() const {
     return (state & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_MINIMIZED) != 0;
 }
 
-bool PlasmaWindowList::Window::IsActive() const {
-    return (state & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE) != 0;
-}
-
 PlasmaWindowList::PlasmaWindowList() {
     m_display = wl_display_connect(nullptr);
     if (m_display == nullptr)

@@ -25,7 +25,6 @@ public:
         bool announced = false;
 
         bool IsMinimized() const;
-        bool IsActive() const;
     };
 
     // Connects to $WAYLAND_DISPLAY; IsAvailable says whether the protocol came with it.
