@@ -17,7 +17,6 @@
 #include "CGroupDlg.h"
 #include "ColorRef.h"
 #include "ControlIds.h"
-#include "DesktopShellOpen.h"
 #include "DialogBuilder.h"
 #include "GroupIcons.h"
 #include "GroupStart.h"
@@ -26,6 +25,7 @@
 #include "PopupMenu.h"
 #include "ResourceMap.h"
 #include "Settings.h"
+#include "ShellOpenFactory.h"
 #include "SystemClock.h"
 #include "TickPhase.h"
 
@@ -53,7 +53,7 @@ CVelkorDlg::CVelkorDlg(QWidget* parent, const LocalClock* clock, ShellOpen* shel
         clock = m_ownClock.get();
     }
     if (shell == nullptr) {
-        m_ownShell = std::make_unique<DesktopShellOpen>();
+        m_ownShell = MakeDesktopShellOpen();
         shell = m_ownShell.get();
     }
     m_clock = clock;
@@ -343,7 +343,7 @@ void CVelkorDlg::OnCommand(unsigned nCommand) {
 
 void CVelkorDlg::OnAbout() {
     // From the tray the window is hidden, and a box tied to a hidden window may not show.
-    CAboutDlg dlg(isVisible() ? this : nullptr);
+    CAboutDlg dlg(m_linkOpener, isVisible() ? this : nullptr);
     dlg.DoModal();
 }
 

@@ -12,6 +12,7 @@
 #include "CWavePlayer.h"
 #include "ControlIds.h"
 #include "GroupTable.h"
+#include "Opener.h"
 #include "ShellOpen.h"
 
 class LocalClock;
@@ -108,6 +109,7 @@ private:
     std::unique_ptr<ShellOpen> m_ownShell;
     const LocalClock* m_clock;
     ShellOpen* m_shell;
+    Opener m_linkOpener;             // the about box's link; an opening may outlast the box
     QMenu* m_pWindowMenu = nullptr;  // a child of the window
     // Single-shot in effect: re-aimed at every tick just after the next tenth of a second.
     QBasicTimer m_tickTimer;

@@ -2,7 +2,8 @@
 
 #include "DialogBuilder.h"
 
-CAboutDlg::CAboutDlg(QWidget* parent) : SecondaryDialog(kTemplateId, parent) {}
+CAboutDlg::CAboutDlg(Opener& opener, QWidget* parent)
+    : SecondaryDialog(kTemplateId, parent), m_link(opener) {}
 
 CAboutDlg::~CAboutDlg() = default;
 

@@ -13,7 +13,8 @@ public:
     static constexpr unsigned kTemplateId = TemplateId::kAbout;
     static constexpr int kLinkId = ControlId::kAboutLink;
 
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    // Links open through `opener`, which outlives the box.
+    explicit CAboutDlg(Opener& opener, QWidget* parent = nullptr);
     ~CAboutDlg() override;
 
     CHyperLink& Link() { return m_link; }

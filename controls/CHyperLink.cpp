@@ -9,9 +9,15 @@
 #include <QPalette>
 #include <QPointer>
 
-#include "LinkOpener.h"
+#include "Opener.h"
 
 namespace {
+
+// xdg-open's documented exit statuses, and the old shell's codes they stand for.
+constexpr int kXdgFileNotFound = 2;
+constexpr int kXdgToolNotFound = 3;
+constexpr int kFileNotFound = 2;    // ERROR_FILE_NOT_FOUND
+constexpr int kNoAssociation = 31;  // SE_ERR_NOASSOC
 
 struct OpenError {
     int code;
@@ -38,7 +44,7 @@ constexpr OpenError kOpenErrors[] = {
 
 }  // namespace
 
-CHyperLink::CHyperLink(QWidget* parent) : QLabel(parent) {}
+CHyperLink::CHyperLink(Opener& opener, QWidget* parent) : QLabel(parent), m_opener(opener) {}
 
 CHyperLink::~CHyperLink() = default;
 
@@ -66,6 +72,30 @@ QRgb CHyperLink::LinkColor() const {
     if (m_bEngaged)
         return s_crEngagedLink;
     return m_bFollowed ? s_crFollowedLink : s_crNormalLink;
+}
+
+int CHyperLink::OpenErrorCode(const OpenResult& result) {
+    using Outcome = OpenResult::Outcome;
+    switch (result.outcome) {
+        case Outcome::Opened:
+            break;
+        case Outcome::NoOpener:
+        case Outcome::OpenerNotStarted:
+            return kNoAssociation;
+        case Outcome::OpenerFailed:
+            if (result.detail == kXdgFileNotFound)
+                return kFileNotFound;
+            if (result.detail == kXdgToolNotFound)
+                return kNoAssociation;
+            // 1 (bad arguments) and 4 (action failed) have no code of their own; 5 (no
+            // permission to read the file) means what code 5 means.
+            return result.detail;
+        case Outcome::OpenerCrashed:
+            return 128 + result.detail;
+        case Outcome::HandlerNotStarted:
+            return kFileNotFound;
+    }
+    return 0;
 }
 
 QString CHyperLink::OpenErrorText(int nCode) {
@@ -126,15 +156,15 @@ void CHyperLink::Repaint() {
 
 void CHyperLink::OpenTarget() {
     QPointer<CHyperLink> self(this);
-    LinkOpener::Instance().Open(m_strTarget, [self](int result) {
-        if (result > 32) {
+    m_opener.OpenLink(m_strTarget, [self](const OpenResult& result) {
+        if (result.Opened()) {
             if (self) {
                 self->m_bFollowed = true;
                 self->Repaint();
             }
         } else {
             // A failure is reported even when the box it came from is closed by now.
-            ShowOpenError(result, self ? self->window() : nullptr);
+            ShowOpenError(OpenErrorCode(result), self ? self->window() : nullptr);
         }
         if (self)
             emit self->OpenFinished(result);

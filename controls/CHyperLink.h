@@ -4,13 +4,18 @@
 #include <QRgb>
 #include <QString>
 
+#include "OpenResult.h"
+
+class Opener;
+
 // A static text turned into a web link: underlined, fitted to its text, drawn in the link
 // colour of its state, a hand pointer over it and a tooltip naming the target. A press
 // followed by a release on the link, or Space while it has the focus, opens the target;
 // once that worked the link keeps the followed colour for the rest of its life.
 //
 // The dialog places it from its template like any static text and then calls
-// PreSubclassWindow(), which takes the target from the text.
+// PreSubclassWindow(), which takes the target from the text. The opening runs through an
+// opener that outlives the link, so closing the box does not cut it short.
 class CHyperLink : public QLabel {
     Q_OBJECT
 
@@ -19,7 +24,7 @@ public:
     static constexpr QRgb s_crFollowedLink = qRgb(128, 0, 128);
     static constexpr QRgb s_crEngagedLink = qRgb(0, 128, 128);
 
-    explicit CHyperLink(QWidget* parent = nullptr);
+    explicit CHyperLink(Opener& opener, QWidget* parent = nullptr);
     ~CHyperLink() override;
 
     // Attaches the link to the text and geometry the template gave it.
@@ -32,6 +37,9 @@ public:
     // The colour the text is drawn in now.
     QRgb LinkColor() const;
 
+    // The error code the box shows for a failed opening: the old shell's codes, which key
+    // the message texts; a crashed opener gives 128 + its signal, which reads as unknown.
+    static int OpenErrorCode(const OpenResult& result);
     // The error box's text for an error code of the opening.
     static QString OpenErrorText(int nCode);
     // Beeps and shows that text in a warning box over `parent`.
@@ -44,8 +52,8 @@ public:
                          Qt::Alignment alignment);
 
 signals:
-    // An opening ended: above 32 it worked, otherwise the error code that was shown.
-    void OpenFinished(int nResult);
+    // An opening ended; a failure has been shown in an error box.
+    void OpenFinished(const OpenResult& result);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -65,4 +73,5 @@ private:
     bool m_bPointerInside = false;
     bool m_bFollowed = false;
     QString m_strTarget;
+    Opener& m_opener;
 };

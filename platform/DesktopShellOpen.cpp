@@ -1,10 +1,12 @@
 #include "DesktopShellOpen.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QProcessEnvironment>
 
+#include <cstring>
+
 #include "CommandLine.h"
+#include "DetachedSpawn.h"
 #include "LaunchFailure.h"
 #include "LaunchTarget.h"
 
@@ -15,6 +17,10 @@ QString FromUtf8(std::string_view text) {
 }
 
 }  // namespace
+
+DesktopShellOpen::DesktopShellOpen() : m_opener(m_children) {}
+
+DesktopShellOpen::~DesktopShellOpen() = default;
 
 QString DesktopShellOpen::ResolveProgram(const QString& file) {
     return ::ResolveProgram(file);
@@ -30,32 +36,27 @@ void DesktopShellOpen::BeginGroup(int nGroup, std::string_view groupName) {
     m_strGroup = LaunchGroupLabel(nGroup, FromUtf8(groupName));
 }
 
-QProcessEnvironment DesktopShellOpen::LaunchEnvironment() {
+QStringList DesktopShellOpen::LaunchEnvironment() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("velkor-%1-%2_TIME0")
                                                          .arg(QCoreApplication::applicationPid())
                                                          .arg(++m_launchCount));
     // A token meant for Velkor's own window would hand the focus to the started program.
     env.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
-    return env;
+    return env.toStringList();
 }
 
 bool DesktopShellOpen::StartDetached(const QString& program, const QStringList& arguments,
-                                     const QString& directory, QString* reason,
-                                     qint64* pid) {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    if (!directory.isEmpty())
-        process.setWorkingDirectory(directory);
-    process.setProcessEnvironment(LaunchEnvironment());
-    process.setStandardInputFile(QProcess::nullDevice());
-    // Qt forks twice and starts a new session, so the program is no child of ours and our
-    // terminal's hang-up never reaches it; all our own descriptors are close-on-exec.
-    if (process.startDetached(pid))
-        return true;
-    *reason = process.errorString();
-    return false;
+                                     const QString& directory, QString* reason, qint64* pid) {
+    pid_t child = 0;
+    const int error = SpawnDetached(program, arguments, directory, LaunchEnvironment(), &child);
+    if (error != 0) {
+        *reason = QStringLiteral("execv: ") + QString::fromLocal8Bit(std::strerror(error));
+        return false;
+    }
+    m_children.Watch(child);
+    *pid = child;
+    return true;
 }
 
 bool DesktopShellOpen::Open(std::string_view file, std::string_view parameters,
@@ -75,10 +76,21 @@ bool DesktopShellOpen::Open(std::string_view file, std::string_view parameters,
                 m_minimizeWatch.Watch(pid);
             break;
         }
-        case LaunchTarget::Kind::Open:
-            started = m_opener.Open(target.target, target.directory,
-                                    LaunchEnvironment().toStringList(), m_strGroup, path, &reason);
+        case LaunchTarget::Kind::Open: {
+            // The opener's status comes after we have returned; a failure is reported then.
+            const QString group = m_strGroup;
+            const QString opened = target.target;
+            const auto failed =
+                m_opener.Open(opened, target.directory, LaunchEnvironment(),
+                              [group, path, opened](const OpenResult& result) {
+                                  if (!result.Opened())
+                                      ReportLaunchFailure(group, path, result.Reason(opened));
+                              });
+            started = !failed;
+            if (failed)
+                reason = failed->Reason(opened);
             break;
+        }
         case LaunchTarget::Kind::Fail:
             break;
     }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
-#include "OpenerWatch.h"
+#include "ChildWatch.h"
+#include "Opener.h"
 #include "SessionMinimizeWatch.h"
 #include "ShellOpen.h"
 
@@ -22,8 +22,15 @@
 // passed on. For the minimised one, on X11 and on KDE Plasma's Wayland, the windows a
 // directly started program shows in its first seconds are minimised as they appear
 // (SessionMinimizeWatch); an opener's program is not followed.
+//
+// Started programs and openers are our children until they end, in a session of their own;
+// they are reaped as they end, so none is left as a zombie. Keep the object as long as
+// what it started may run (the window keeps its one for the whole run).
 class DesktopShellOpen final : public ShellOpen {
 public:
+    DesktopShellOpen();
+    ~DesktopShellOpen() override;
+
     void BeginGroup(int nGroup, std::string_view groupName) override;
     bool Open(std::string_view file, std::string_view parameters, std::string_view directory,
               int nShowCmd) override;
@@ -35,11 +42,12 @@ public:
 
 private:
     bool StartDetached(const QString& program, const QStringList& arguments,
-                       const QString& directory, QString* reason, qint64* pid = nullptr);
-    QProcessEnvironment LaunchEnvironment();
+                       const QString& directory, QString* reason, qint64* pid);
+    QStringList LaunchEnvironment();
 
     QString m_strGroup;  // who the current opens are for, as failure lines name it
-    OpenerWatch m_opener;
+    ChildWatch m_children;
+    Opener m_opener;
 
     unsigned m_launchCount = 0;
     SessionMinimizeWatch m_minimizeWatch;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Programs started by a group are no children of Velkor's (no zombies), get none of its
-# descriptors beyond 0-2, are in a session of their own, and keep running when Velkor ends.
+# Programs started by a group leave no zombie behind, get none of Velkor's descriptors
+# beyond 0-2, are in a session of their own, and keep running when Velkor ends. Four
+# recorders stay alive; the fifth program ends at once and must be reaped.
 set -euo pipefail
 source "$VELKOR_E2E_LIB"
 xsession_start
@@ -12,10 +13,11 @@ xsession_start
 export VELKOR_RECORD_FILE="$XSESSION_DIR/records" VELKOR_RECORD_FDS=1 VELKOR_RECORD_LINGER=120
 {
     echo "[Velkor]"
-    for n in 1 2 3 4 5; do
+    for n in 1 2 3 4; do
         echo "Path$n=$VELKOR_RECORDER"
         echo "Arguments$n=program-$n"
     done
+    echo "Path5=/bin/true"
 } >"$XDG_CONFIG_HOME/Velkor.ini"
 
 recorders=()
@@ -40,25 +42,32 @@ eval "$(xdotool getwindowgeometry --shell "$velkor_win")"
 xdotool mousemove --window "$velkor_win" $((WIDTH * 160 / 178)) $((HEIGHT * 12 / 126)) click 1
 
 records() { cat "$VELKOR_RECORD_FILE" 2>/dev/null | wc -l; }
-xsession_wait_for 20 sh -c "[ \$(wc -l <'$VELKOR_RECORD_FILE') -ge 5 ]" ||
-    fail "only $(records) of 5 programs started"
+xsession_wait_for 20 sh -c "[ \$(wc -l <'$VELKOR_RECORD_FILE') -ge 4 ]" ||
+    fail "only $(records) of 4 recorders started"
 while read -r pid _; do
     recorders+=("$pid")
     xsession_adopt "$pid"
 done <"$VELKOR_RECORD_FILE"
-[ "${#recorders[@]}" -eq 5 ] || fail "expected 5 starts, got ${#recorders[@]}"
+[ "${#recorders[@]}" -eq 4 ] || fail "expected 4 recorders, got ${#recorders[@]}"
 
 # Field 4 of /proc/PID/stat is the parent, field 6 the session (after the name in brackets).
 stat_field() {
     sed 's/.*) //' "/proc/$1/stat" | cut -d' ' -f$(($2 - 2))
 }
 
-children=$(for stat in /proc/[0-9]*/stat; do
-    pid=${stat#/proc/}
-    pid=${pid%/stat}
-    [ "$(stat_field "$pid" 4 2>/dev/null)" = "$velkor_pid" ] && echo "$pid"
-done || true)
-[ -z "$children" ] || fail "Velkor still has child processes: $children"
+# Field 3 is the state; Z is a process that ended and was not reaped.
+zombies() {
+    for stat in /proc/[0-9]*/stat; do
+        pid=${stat#/proc/}
+        pid=${pid%/stat}
+        [ "$(stat_field "$pid" 4 2>/dev/null)" = "$velkor_pid" ] &&
+            [ "$(stat_field "$pid" 3 2>/dev/null)" = Z ] && echo "$pid"
+    done
+    true
+}
+no_zombies() { [ -z "$(zombies)" ]; }
+# /bin/true has ended by the time the recorders have written; give the reaper a moment.
+xsession_wait_for 2 no_zombies || fail "Velkor left zombies behind: $(zombies)"
 
 grep -v ' fds= ' "$VELKOR_RECORD_FILE" && fail "a started program got descriptors beyond 0-2 (above)"
 

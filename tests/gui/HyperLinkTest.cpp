@@ -1,20 +1,23 @@
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+#include <optional>
+
 #include "CAboutDlg.h"
 #include "CHyperLink.h"
 #include "DialogBuilder.h"
-#include "LinkOpener.h"
+#include "Opener.h"
 #include "ProjectInfo.h"
 
 // The link opens through stand-ins for xdg-open and xdg-mime on a private PATH, and a
@@ -45,12 +48,13 @@ private slots:
     void enterClosesTheBoxAndTheLinkDoesNot();
 
 private:
-    void SetOpener(int status);  // -1: no xdg-open at all
+    void SetOpener(const QString& end);  // how xdg-open ends; empty: no xdg-open at all
     void SetHtmlApp(const QString& desktopId, const QString& exec);
     QStringList OpenerCalls() const;
     QStringList FallbackCalls() const;
     // Waits for `link`'s next result; any error box on the way is closed and its text kept.
-    int WaitForOpen(QSignalSpy& spy);
+    // Nothing when the opening never ended.
+    static std::optional<OpenResult> WaitForOpen(QSignalSpy& spy);
 
     QTemporaryDir m_dir;
     QString m_bin;
@@ -59,6 +63,7 @@ private:
     QString m_recordFile;
     QString m_lastBox;
     QTimer m_boxCloser;
+    Opener m_opener;
     std::unique_ptr<CAboutDlg> m_dlg;
 };
 
@@ -92,6 +97,10 @@ void DropPlatformNotices(QtMsgType type, const QMessageLogContext& context, cons
     qt_message_output(type, context, text);
 }
 
+bool Opened(const std::optional<OpenResult>& result) {
+    return result && result->Opened();
+}
+
 void Send(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
     QMouseEvent event(type, pos, widget->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
@@ -114,6 +123,8 @@ QList<int> ColourCounts(QWidget* link) {
 
 void HyperLinkTest::initTestCase() {
     qInstallMessageHandler(DropPlatformNotices);
+    // A stand-in that ends itself by SIGINT must not inherit an ignored one from the runner.
+    std::signal(SIGINT, SIG_DFL);
     QVERIFY(m_dir.isValid());
     m_bin = m_dir.filePath(QStringLiteral("bin"));
     m_apps = m_dir.filePath(QStringLiteral("data/applications"));
@@ -148,7 +159,7 @@ void HyperLinkTest::init() {
     QFile::remove(m_openerLog);
     QFile::remove(m_recordFile);
     m_lastBox.clear();
-    SetOpener(0);
+    SetOpener(QStringLiteral("exit 0"));
     SetHtmlApp({}, {});
 }
 
@@ -156,16 +167,15 @@ void HyperLinkTest::cleanup() {
     m_dlg.reset();
 }
 
-void HyperLinkTest::SetOpener(int status) {
+void HyperLinkTest::SetOpener(const QString& end) {
     const QString path = m_bin + QStringLiteral("/xdg-open");
     QFile::remove(path);
-    if (status < 0)
+    if (end.isEmpty())
         return;
     QVERIFY(WriteFile(path,
                       QStringLiteral("#!/bin/sh\nprintf '[%s]' \"$@\" >> '%1'\necho >> '%1'\n"
-                                     "exit %2\n")
-                          .arg(m_openerLog)
-                          .arg(status),
+                                     "%2\n")
+                          .arg(m_openerLog, end),
                       true));
 }
 
@@ -200,10 +210,10 @@ QStringList HyperLinkTest::FallbackCalls() const {
     return calls;
 }
 
-int HyperLinkTest::WaitForOpen(QSignalSpy& spy) {
+std::optional<OpenResult> HyperLinkTest::WaitForOpen(QSignalSpy& spy) {
     if (!spy.wait(10000))
-        return -1;
-    return spy.takeFirst().at(0).toInt();
+        return std::nullopt;
+    return spy.takeFirst().at(0).value<OpenResult>();
 }
 
 void HyperLinkTest::errorBoxText_data() {
@@ -256,7 +266,7 @@ void HyperLinkTest::fallbackCommand_data() {
 void HyperLinkTest::fallbackCommand() {
     QFETCH(QString, exec);
     QFETCH(QStringList, command);
-    QCOMPARE(LinkOpener::FallbackCommand(exec, kTarget), command);
+    QCOMPARE(Opener::FallbackCommand(exec, kTarget), command);
 }
 
 void HyperLinkTest::fitRect_data() {
@@ -291,7 +301,7 @@ void HyperLinkTest::fitRect() {
 }
 
 void HyperLinkTest::openingAndItsFallback_data() {
-    QTest::addColumn<int>("opener");  // xdg-open's status, -1 for none
+    QTest::addColumn<QString>("opener");  // how xdg-open's stand-in ends; empty for none
     QTest::addColumn<QString>("htmlApp");
     QTest::addColumn<QString>("exec");
     QTest::addColumn<bool>("followed");
@@ -302,37 +312,57 @@ void HyperLinkTest::openingAndItsFallback_data() {
     const QString prefix = QStringLiteral("Can't open link:\n\n");
     const QString oneArg = QStringLiteral("[--new-window] [%1]").arg(kTarget);
     QTest::newRow("opener succeeds")
-        << 0 << "browser.desktop" << browser << true << QString() << QStringList{};
+        << "exit 0"
+        << "browser.desktop" << browser << true << QString() << QStringList{};
     QTest::newRow("opener fails, fallback starts")
-        << 2 << "browser.desktop" << browser << true << QString() << QStringList{oneArg};
+        << "exit 2"
+        << "browser.desktop" << browser << true << QString() << QStringList{oneArg};
     QTest::newRow("handler's entry in a vendor folder")
-        << 2 << "vendor-browser.desktop" << browser << true << QString() << QStringList{oneArg};
+        << "exit 2"
+        << "vendor-browser.desktop" << browser << true << QString() << QStringList{oneArg};
     QTest::newRow("no opener, fallback starts")
-        << -1 << "browser.desktop" << browser << true << QString() << QStringList{oneArg};
+        << ""
+        << "browser.desktop" << browser << true << QString() << QStringList{oneArg};
     QTest::newRow("file not found, no html handler")
-        << 2 << ""
+        << "exit 2"
+        << ""
         << "" << false << prefix + "The specified file was not found." << QStringList{};
     QTest::newRow("no tool, handler's entry missing")
-        << 3 << "gone.desktop"
+        << "exit 3"
+        << "gone.desktop"
         << "" << false
         << prefix + "There is no application associated\nwith the given filename extension."
         << QStringList{};
     QTest::newRow("no opener, no handler")
-        << -1 << ""
+        << ""
+        << ""
         << "" << false
         << prefix + "There is no application associated\nwith the given filename extension."
         << QStringList{};
     QTest::newRow("action failed is unknown")
-        << 4 << ""
+        << "exit 4"
+        << ""
         << "" << false << prefix + "Unknown Error (4) occurred." << QStringList{};
+    // Status 32 is the last code of the old table, still a failure.
+    QTest::newRow("status 32 is a failure")
+        << "exit 32"
+        << ""
+        << "" << false << prefix + "The specified dynamic-link library was not found."
+        << QStringList{};
+    // Signal 2 alone would read as "file not found".
+    QTest::newRow("crashed opener is unknown, with its code")
+        << "kill -INT $$"
+        << ""
+        << "" << false << prefix + "Unknown Error (130) occurred." << QStringList{};
     QTest::newRow("handler's program missing")
-        << 4 << "broken.desktop"
+        << "exit 4"
+        << "broken.desktop"
         << "/nonexistent/browser %u" << false << prefix + "The specified file was not found."
         << QStringList{};
 }
 
 void HyperLinkTest::openingAndItsFallback() {
-    QFETCH(int, opener);
+    QFETCH(QString, opener);
     QFETCH(QString, htmlApp);
     QFETCH(QString, exec);
     QFETCH(bool, followed);
@@ -341,18 +371,18 @@ void HyperLinkTest::openingAndItsFallback() {
     SetOpener(opener);
     SetHtmlApp(htmlApp, exec);
 
-    CHyperLink link;
+    CHyperLink link(m_opener);
     link.setText(kTarget);
     link.PreSubclassWindow();
     QSignalSpy spy(&link, &CHyperLink::OpenFinished);
     QTest::keyClick(&link, Qt::Key_Space);
-    const int result = WaitForOpen(spy);
-    QVERIFY2(result >= 0, "the opening never ended");
+    const std::optional<OpenResult> result = WaitForOpen(spy);
+    QVERIFY2(result, "the opening never ended");
 
-    QCOMPARE(result > 32, followed);
+    QCOMPARE(result->Opened(), followed);
     QCOMPARE(link.IsFollowed(), followed);
     QCOMPARE(m_lastBox, box);
-    if (opener >= 0)
+    if (!opener.isEmpty())
         QCOMPARE(OpenerCalls(), QStringList{u'[' + kTarget + u']'});
     [&] { QTRY_COMPARE_WITH_TIMEOUT(FallbackCalls(), fallback, 10000); }();
 }
@@ -374,7 +404,7 @@ void HyperLinkTest::colourFollowsTheState_data() {
 void HyperLinkTest::colourFollowsTheState() {
     QFETCH(QString, steps);
     QFETCH(QRgb, colour);
-    m_dlg = std::make_unique<CAboutDlg>();
+    m_dlg = std::make_unique<CAboutDlg>(m_opener);
     m_dlg->Create();
     m_dlg->show();
     QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
@@ -385,9 +415,9 @@ void HyperLinkTest::colourFollowsTheState() {
         switch (step.unicode()) {
             case 'o':
             case 'f':
-                SetOpener(step == u'o' ? 0 : 4);
+                SetOpener(step == u'o' ? QStringLiteral("exit 0") : QStringLiteral("exit 4"));
                 QTest::mouseClick(&link, Qt::LeftButton);
-                QVERIFY(WaitForOpen(spy) >= 0);
+                QVERIFY(WaitForOpen(spy));
                 break;
             case 'k':
                 link.setFocus();
@@ -413,7 +443,7 @@ void HyperLinkTest::colourFollowsTheState() {
 }
 
 void HyperLinkTest::opensOnReleaseOnTheLinkOrSpaceOnly() {
-    m_dlg = std::make_unique<CAboutDlg>();
+    m_dlg = std::make_unique<CAboutDlg>(m_opener);
     m_dlg->Create();
     m_dlg->show();
     QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
@@ -422,10 +452,7 @@ void HyperLinkTest::opensOnReleaseOnTheLinkOrSpaceOnly() {
     const QPoint inside = link.rect().center();
     const QPoint outside(link.width() + 5, inside.y());
     // Openers started and not yet ended: an opening starts its opener at once.
-    const auto running = [] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return LinkOpener::Instance().findChildren<QProcess*>().size();
-    };
+    const auto running = [this] { return m_opener.Running(); };
     QCOMPARE(running(), 0);
 
     // Pressed on the link, released away from it: nothing.
@@ -443,13 +470,13 @@ void HyperLinkTest::opensOnReleaseOnTheLinkOrSpaceOnly() {
     Send(&link, QEvent::MouseMove, inside, Qt::LeftButton);
     QVERIFY(link.IsPointerInside());
     Send(&link, QEvent::MouseButtonRelease, inside, Qt::NoButton);
-    QVERIFY(WaitForOpen(spy) > 32);
+    QVERIFY(Opened(WaitForOpen(spy)));
     // Again while it has the focus, by click and by Space.
     QVERIFY(link.hasFocus());
     QTest::mouseClick(&link, Qt::LeftButton, {}, inside);
-    QVERIFY(WaitForOpen(spy) > 32);
+    QVERIFY(Opened(WaitForOpen(spy)));
     QTest::keyClick(&link, Qt::Key_Space);
-    QVERIFY(WaitForOpen(spy) > 32);
+    QVERIFY(Opened(WaitForOpen(spy)));
 
     QCOMPARE(OpenerCalls().size(), 3);
     QCOMPARE(m_dlg->result(), 0);  // the link never ends the box
@@ -457,7 +484,7 @@ void HyperLinkTest::opensOnReleaseOnTheLinkOrSpaceOnly() {
 }
 
 void HyperLinkTest::aboutBoxContents() {
-    m_dlg = std::make_unique<CAboutDlg>();
+    m_dlg = std::make_unique<CAboutDlg>(m_opener);
     m_dlg->Create();
     QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Info about"));
 
@@ -497,28 +524,28 @@ void HyperLinkTest::aboutBoxContents() {
 
 void HyperLinkTest::newAboutBoxStartsNotFollowed() {
     {
-        CAboutDlg first;
+        CAboutDlg first(m_opener);
         first.Create();
         QSignalSpy spy(&first.Link(), &CHyperLink::OpenFinished);
         QTest::keyClick(&first.Link(), Qt::Key_Space);
-        QVERIFY(WaitForOpen(spy) > 32);
+        QVERIFY(Opened(WaitForOpen(spy)));
         QVERIFY(first.Link().IsFollowed());
     }
-    CAboutDlg second;
+    CAboutDlg second(m_opener);
     second.Create();
     QVERIFY(!second.Link().IsFollowed());
     QCOMPARE(second.Link().LinkColor(), CHyperLink::s_crNormalLink);
 }
 
 void HyperLinkTest::enterClosesTheBoxAndTheLinkDoesNot() {
-    CAboutDlg dlg;
+    CAboutDlg dlg(m_opener);
     bool drove = false;
     QTimer::singleShot(0, [&] {
         if (QApplication::activeModalWidget() != &dlg)
             return dlg.reject();
         QSignalSpy spy(&dlg.Link(), &CHyperLink::OpenFinished);
         QTest::mouseClick(&dlg.Link(), Qt::LeftButton);
-        if (WaitForOpen(spy) <= 32 || !dlg.isVisible())
+        if (!Opened(WaitForOpen(spy)) || !dlg.isVisible())
             return dlg.reject();
         // Enter on the link reaches the default button.
         QTest::keyClick(&dlg.Link(), Qt::Key_Return);

@@ -1,0 +1,59 @@
+#include "DetachedSpawn.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <QFile>
+
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Keeps the encoded strings alive for as long as the pointer list is used.
+class CStringList {
+public:
+    explicit CStringList(const QStringList& list) {
+        m_bytes.reserve(static_cast<std::size_t>(list.size()));
+        for (const QString& entry : list)
+            m_bytes.push_back(QFile::encodeName(entry));
+        for (QByteArray& entry : m_bytes)
+            m_pointers.push_back(entry.data());
+        m_pointers.push_back(nullptr);
+    }
+    char** Data() { return m_pointers.data(); }
+
+private:
+    std::vector<QByteArray> m_bytes;
+    std::vector<char*> m_pointers;
+};
+
+}  // namespace
+
+int SpawnDetached(const QString& program, const QStringList& arguments, const QString& directory,
+                  const QStringList& environment, pid_t* pid) {
+    const QByteArray path = QFile::encodeName(program);
+    CStringList argv(QStringList{program} + arguments);
+    CStringList envp(environment);
+    const QByteArray folder = QFile::encodeName(directory);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // Descriptors Qt or a library opened without close-on-exec must not leak either.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    if (!directory.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // A session of its own: a hang-up of our terminal, or our end, does not reach it.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+
+    const int error = posix_spawn(pid, path.constData(), &actions, &attributes, argv.Data(),
+                                  environment.isEmpty() ? environ : envp.Data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return error;
+}
