@@ -1,6 +1,8 @@
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -442,31 +444,37 @@ void GroupDlgTest::pickerWithoutAClickKeepsTheIcon() {
     QCOMPARE(Shown(dlg.GroupPicture()), Expected("res:215"));
 }
 
+// The listed files are those of the fixture folder the dialog starts in (folders aside);
+// the system's applications folder is not the test's to list.
 void GroupDlgTest::fileDialogSetUp_data() {
     QTest::addColumn<QString>("path");    // relative ones lie in the fixture folder
     QTest::addColumn<QString>("folder");  // "apps": the system's applications folder
     QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("listed");
+    const QStringList all = {"SETUP.EXE", "Tool.Exe", "editor.desktop", "noicon",
+                             "notes.txt", "run.bat",  "setup.exe",      "velkor-test-app"};
     QTest::newRow("empty row") << ""
                                << "apps"
-                               << "Applications (*.desktop)";
+                               << "Applications (*.desktop)" << QStringList();
     QTest::newRow("desktop entry") << "editor.desktop"
                                    << ""
-                                   << "Applications (*.desktop)";
+                                   << "Applications (*.desktop)" << QStringList{"editor.desktop"};
     QTest::newRow("program") << "velkor-test-app"
                              << ""
-                             << "Programs (*)";
+                             << "Programs (*)" << QStringList{"noicon", "velkor-test-app"};
     QTest::newRow("document") << "notes.txt"
                               << ""
-                              << "All Files (*)";
+                              << "All Files (*)" << all;
     QTest::newRow("missing folder") << "/nonexistent/velkor/app"
                                     << "apps"
-                                    << "All Files (*)";
+                                    << "All Files (*)" << QStringList();
 }
 
 void GroupDlgTest::fileDialogSetUp() {
     QFETCH(QString, path);
     QFETCH(QString, folder);
     QFETCH(QString, filter);
+    QFETCH(QStringList, listed);
     const QString current = path.isEmpty() || path.startsWith(u'/') ? path : File(path);
     QFileDialog dialog;
     ProgramFileDialog::Configure(dialog, current);
@@ -478,9 +486,31 @@ void GroupDlgTest::fileDialogSetUp() {
     if (folder == u"apps") {
         QVERIFY2(start.endsWith(u"/applications") && !start.startsWith(m_dir.path()),
                  qPrintable(start));
-    } else {
-        QCOMPARE(start, QDir(m_dir.path()).absolutePath());
+        return;
     }
+    QCOMPARE(start, QDir(m_dir.path()).absolutePath());
+    // The row's own file is chosen already, so OK keeps it.
+    QCOMPARE(dialog.selectedFiles(), QStringList{QFileInfo(current).absoluteFilePath()});
+
+    // What the list shows, as the dialog's views read it: through its proxy model, once
+    // the folder has been read in the background.
+    QAbstractProxyModel* proxy = dialog.proxyModel();
+    QVERIFY(proxy != nullptr);
+    auto* files = qobject_cast<QFileSystemModel*>(proxy->sourceModel());
+    QVERIFY(files != nullptr);
+    const auto shown = [&] {
+        QStringList names;
+        const QModelIndex root = proxy->mapFromSource(files->index(start));
+        for (int row = 0; row < proxy->rowCount(root); ++row) {
+            const QModelIndex index = proxy->mapToSource(proxy->index(row, 0, root));
+            // A name the filter only greys out is not listed either.
+            if (!files->isDir(index) && (files->flags(index) & Qt::ItemIsEnabled))
+                names << files->fileName(index);
+        }
+        names.sort();
+        return names;
+    };
+    QTRY_COMPARE(shown(), listed);
 }
 
 QTEST_MAIN(GroupDlgTest)
