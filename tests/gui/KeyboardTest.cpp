@@ -162,7 +162,9 @@ void KeyboardTest::groupEditorFromTheKeyboard() {
             return;
         }
         ran = true;
-        if (!QTest::qWaitForWindowActive(editor)) {
+        // The widget becomes active a moment after its platform window, now that the editor
+        // is a child of the main window; the walk starts from the widget's focus.
+        if (!QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; })) {
             editor->reject();
             return;
         }
