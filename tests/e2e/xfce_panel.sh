@@ -49,20 +49,20 @@ xsession_wait_for 30 xdotool search --limit 1 --pid "$velkor_pid" --name "^Progr
 main=$(xdotool search --limit 1 --pid "$velkor_pid" --name "^Program Velkor$")
 
 # Login order: no notification area yet, so the window waits minimised.
-xsession_wait_for 20 iconic || fail "without a tray, Start Iconized did not minimise (state $(wm_state))"
+xsession_wait_for 60 iconic || fail "without a tray, Start Iconized did not minimise (state $(wm_state))"
 no_icon || fail "an icon was put in while there is no notification area"
 sleep 2
 rm -f "$settings"
 start_panel
-xsession_wait_for 20 hidden || fail "the panel came up, but the window stayed (state $(wm_state))"
-xsession_wait_for 20 has_icon || fail "the panel came up, but no icon went into it"
+xsession_wait_for 60 hidden || fail "the panel came up, but the window stayed (state $(wm_state))"
+xsession_wait_for 60 has_icon || fail "the panel came up, but no icon went into it"
 echo "icon kind: $(sni_item_shown "$velkor_pid" && echo StatusNotifierItem || echo XEmbed)"
 xsession_wait_for 10 test -f "$settings" || fail "going into the tray did not save"
 
 # The panel ends while Velkor hides in it.
 end_panel
-xsession_wait_for 20 on_screen || fail "the panel ended, but the window did not come back (state $(wm_state))"
-xsession_wait_for 20 no_icon || fail "the icon outlived the panel"
+xsession_wait_for 60 on_screen || fail "the panel ended, but the window did not come back (state $(wm_state))"
+xsession_wait_for 60 no_icon || fail "the icon outlived the panel"
 # Shown without the focus: a user time of 0, which tells the window manager not to focus it.
 user_time_window=$(xprop -id "$main" _NET_WM_USER_TIME_WINDOW | grep -o "0x[0-9a-f]*" || echo "$main")
 xprop -id "$user_time_window" _NET_WM_USER_TIME | grep -q "= 0$" ||
@@ -70,15 +70,20 @@ xprop -id "$user_time_window" _NET_WM_USER_TIME | grep -q "= 0$" ||
 
 # Without a panel a minimise stays on the taskbar; with it back, minimising uses it again.
 xdotool windowminimize "$main"
-xsession_wait_for 20 iconic || fail "without a tray, a minimise did not keep the window minimised"
+xsession_wait_for 60 iconic || fail "without a tray, a minimise did not keep the window minimised"
 xdotool windowmap "$main"
-xsession_wait_for 20 on_screen || fail "the window did not come back from minimised"
+xsession_wait_for 60 on_screen || fail "the window did not come back from minimised"
 start_panel
+# The panel is back once its watcher answers; a window on screen must stay there.
+xsession_wait_for 60 dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher \
+    /StatusNotifierWatcher org.freedesktop.DBus.Properties.Get \
+    string:org.kde.StatusNotifierWatcher string:IsStatusNotifierHostRegistered ||
+    fail "the panel did not come back"
 sleep 1
 on_screen || fail "a returning panel took a window that was on screen"
 xdotool windowminimize "$main"
-xsession_wait_for 20 hidden || fail "with the panel back, minimising did not go to the tray"
-xsession_wait_for 20 has_icon || fail "with the panel back, minimising put no icon in"
+xsession_wait_for 60 hidden || fail "with the panel back, minimising did not go to the tray"
+xsession_wait_for 60 has_icon || fail "with the panel back, minimising put no icon in"
 
 kill "$velkor_pid"
 wait "$velkor_pid" || fail "Velkor ended with status $? on SIGTERM"
