@@ -8,7 +8,7 @@ set -euo pipefail
 if [ -z "${VELKOR_KWIN_BUS:-}" ]; then
     for tool in kwin_wayland dbus-run-session; do
         if ! command -v "$tool" >/dev/null; then
-            echo "SKIP: $tool is not installed (packages kwin-wayland, dbus)"
+            echo "SKIP: $tool is not installed (packages kwin-wayland, dbus-daemon)"
             exit 77
         fi
     done
