@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QWindow>
 
@@ -15,6 +16,7 @@
 #include "CAboutDlg.h"
 #include "CAlarmDlg.h"
 #include "CGroupDlg.h"
+#include "CIconSelectDlg.h"
 #include "ColorRef.h"
 #include "ControlIds.h"
 #include "DialogBuilder.h"
@@ -298,6 +300,16 @@ void CVelkorDlg::OnTrayAvailabilityChanged(bool bAvailable) {
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     if (windowHandle() != nullptr)
         windowHandle()->setProperty("_q_showWithoutActivating", QVariant());
+}
+
+void CVelkorDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (m_bPicturesPrepared)
+        return;
+    m_bPicturesPrepared = true;
+    // Once the window is on screen, not on the way there, and not on the click that opens
+    // the icon picker: decoding its fifty pictures is most of that dialog's first opening.
+    QTimer::singleShot(0, this, [] { CIconSelectDlg::PreparePictures(); });
 }
 
 void CVelkorDlg::changeEvent(QEvent* event) {

@@ -78,6 +78,7 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void OnInitDialog();
@@ -102,6 +103,7 @@ private:
     GroupTable m_groups;
     QFont m_fontTime;
     unsigned char m_bFirstTick = 0;
+    bool m_bPicturesPrepared = false;
     AlarmClock m_alarms;  // m_bArmed and m_bFirePending per group
     CWavePlayer m_wavePlayer;
 

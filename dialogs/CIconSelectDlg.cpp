@@ -2,8 +2,15 @@
 
 #include "DialogBuilder.h"
 #include "GroupIcons.h"
+#include "ResourceMap.h"
 
 CIconSelectDlg::CIconSelectDlg(QWidget* parent) : SecondaryDialog(kTemplateId, parent) {}
+
+void CIconSelectDlg::PreparePictures() {
+    // The icons are cached once loaded; the buttons take them from there.
+    for (int n = 1; n <= kIconCount; ++n)
+        LoadVelkorIcon(GetGroupIconId(n));
+}
 
 void CIconSelectDlg::AttachControls(DialogBuilder& builder) {
     for (int i = 0; i < kIconCount; ++i)

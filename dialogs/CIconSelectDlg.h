@@ -14,6 +14,10 @@ public:
     static constexpr unsigned kTemplateId = TemplateId::kIconSelect;
     static constexpr int kFirstIconButtonId = ControlId::kFirstIconButton;
     static constexpr int kIconCount = 50;
+
+    // Decodes the pictures the picker shows, once for the process, so that its first opening
+    // does not wait for them.
+    static void PreparePictures();
     static constexpr COLORREF kMarkColor = RGB(200, 200, 0);
 
     explicit CIconSelectDlg(QWidget* parent = nullptr);
