@@ -18,7 +18,7 @@ bool CVelkorApp::InitInstance() {
         case SingleInstance::Claim::HandedOver:
             return false;
         case SingleInstance::Claim::NoAnswer:
-            std::fputs("Velkor is already running but does not answer.\n", stderr);
+            std::fputs("velkor: another copy is running but does not answer.\n", stderr);
             m_nExitCode = 1;
             return false;
     }

@@ -59,7 +59,7 @@ SingleInstance::Claim SingleInstance::ClaimOrHandOver() {
         }
         if (m_lock.error() != QLockFile::LockFailedError) {
             // No lock can be made here at all; running beats refusing to start.
-            std::fprintf(stderr, "Velkor: cannot create %s; not checking for another copy.\n",
+            std::fprintf(stderr, "velkor: cannot create %s; not checking for another copy.\n",
                          qPrintable(m_lock.fileName()));
             return Claim::First;
         }
@@ -77,7 +77,7 @@ void SingleInstance::Listen() {
     QLocalServer::removeServer(m_strSocket);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server.listen(m_strSocket)) {
-        std::fprintf(stderr, "Velkor: cannot listen on %s: %s\n", qPrintable(m_strSocket),
+        std::fprintf(stderr, "velkor: cannot listen on %s: %s\n", qPrintable(m_strSocket),
                      qPrintable(m_server.errorString()));
     }
 }

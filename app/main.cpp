@@ -27,9 +27,8 @@ bool HasDisplay(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (!HasDisplay(argc, argv)) {
-        std::fputs(
-            "Velkor needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.\n",
-            stderr);
+        std::fputs("velkor: no graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.\n",
+                   stderr);
         return 1;
     }
     QApplication app(argc, argv);

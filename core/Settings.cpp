@@ -86,7 +86,7 @@ bool SaveSettingsFile(const GroupTable& groups, const std::filesystem::path& fil
     IniFile ini(file);
     if (ini.Update([&](IniDocument& doc) { SaveSettings(groups, doc); }))
         return true;
-    std::cerr << "Velkor: could not save the settings to " << file.string() << ": "
+    std::cerr << "velkor: could not save the settings to " << file.string() << ": "
               << ini.LastError() << '\n';
     return false;
 }

@@ -62,7 +62,7 @@ printf '%s' "$old_text" >"$work/full/Velkor.ini"
 run_velkor "$work/full" "$(new_runtime)" bash -c 'trap "" XFSZ; ulimit -f 1; exec "$0" "$@"'
 [ "$status" -eq 0 ] || fail "out of room: status $status"
 [ "$(cat "$work/full/Velkor.ini"; echo x)" = "${old_text}x" ] || fail "out of room: old file changed"
-[ "$(grep -c 'could not save' "$work/err")" -eq 1 ] || fail "out of room: no warning line: $(cat "$work/err")"
+[ "$(grep -c '^velkor: could not save the settings' "$work/err")" -eq 1 ] || fail "out of room: no warning line: $(cat "$work/err")"
 [ "$(ls -A "$work/full")" = "Velkor.ini" ] || fail "out of room: left $(ls -A "$work/full")"
 echo "ok: a save out of room keeps the old file"
 
@@ -81,7 +81,7 @@ fi
 run_velkor "$work/ro" "$runtime" "${as_user[@]}"
 [ "$status" -eq 0 ] || fail "read-only: status $status"
 [ "$(cat "$work/ro/Velkor.ini"; echo x)" = "${old_text}x" ] || fail "read-only: old file changed"
-[ "$(grep -c 'could not save' "$work/err")" -eq 1 ] || fail "read-only: no warning line: $(cat "$work/err")"
+[ "$(grep -c '^velkor: could not save the settings' "$work/err")" -eq 1 ] || fail "read-only: no warning line: $(cat "$work/err")"
 echo "ok: a save into a read-only folder keeps the old file"
 
 # --- 3. SIGKILL around saves --------------------------------------------------------

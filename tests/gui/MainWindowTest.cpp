@@ -305,7 +305,7 @@ void MainWindowTest::refusesToStartWithoutADisplay() {
     QCOMPARE(velkor.exitCode(), 1);
     const QByteArray err = velkor.readAllStandardError();
     QCOMPARE(err.count('\n'), 1);
-    QVERIFY2(err.contains("graphical session"), err.constData());
+    QVERIFY2(err.startsWith("velkor: no graphical session"), err.constData());
     QVERIFY(ReadSettings().isEmpty());
 }
 

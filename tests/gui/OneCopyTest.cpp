@@ -187,7 +187,8 @@ void OneCopyTest::silentHolderIsReportedNotJoined() {
     QVERIFY(start->waitForFinished(30000));
     QCOMPARE(start->exitStatus(), QProcess::NormalExit);
     QCOMPARE(start->exitCode(), 1);
-    QVERIFY(start->readAllStandardError().contains("does not answer"));
+    const QByteArray err = start->readAllStandardError();
+    QVERIFY2(err.startsWith("velkor: ") && err.contains("does not answer"), err.constData());
     QVERIFY(!QFileInfo::exists(SettingsFile()));
 }
 
