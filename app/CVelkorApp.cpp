@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CVelkorDlg.h"
+#include "IniFile.h"
 #include "MenuResource.h"
 #include "SessionGuard.h"
 #include "Settings.h"
@@ -22,6 +23,9 @@ bool CVelkorApp::InitInstance() {
             m_nExitCode = 1;
             return false;
     }
+    // A save killed half-way leaves its temporary behind. Only the running copy may clear
+    // them: any other could be saving at this very moment.
+    IniFile(SettingsFilePath()).RemoveLeftoverTemporaries();
 
     CVelkorDlg dlg;
     SessionGuard guard(dlg);  // a log-out or a kill must not lose changes held in memory

@@ -4,11 +4,34 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+// mkostemp turns these six letters into letters and digits.
+constexpr std::string_view kUniqueSuffix = "XXXXXX";
+
+// ".<name>.": a hidden temporary in the folder of the file it replaces.
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "." + std::string.
+    std::string prefix(".");
+    prefix += target.filename().string();
+    prefix += '.';
+    return prefix;
+}
+
+bool IsLeftoverName(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + kUniqueSuffix.size() || !name.starts_with(prefix))
+        return false;
+    return std::all_of(
+        name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        });
+}
 
 bool WriteAll(int fd, const std::string& text) {
     const char* p = text.data();
@@ -68,22 +91,41 @@ bool IniFile::Update(const std::function<void(IniDocument&)>& edit) {
     return Replace(doc.Render());
 }
 
-bool IniFile::Replace(const std::string& text) {
+std::filesystem::path IniFile::ReplacedFile() const {
     namespace fs = std::filesystem;
     std::error_code ec;
     // Replace what a link points at, not the link: settings kept under version control
     // are often linked into the configuration folder.
-    fs::path target = m_file;
-    if (fs::is_symlink(target, ec)) {
-        const fs::path resolved = fs::weakly_canonical(target, ec);
+    if (fs::is_symlink(m_file, ec)) {
+        fs::path resolved = fs::weakly_canonical(m_file, ec);
         if (!ec)
-            target = resolved;
+            return resolved;
     }
+    return m_file;
+}
+
+void IniFile::RemoveLeftoverTemporaries() const {
+    namespace fs = std::filesystem;
+    const fs::path target = ReplacedFile();
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = TemporaryPrefix(target);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        // A link or a folder of that name is none of ours: a save makes plain files.
+        std::error_code entryError;
+        if (it->symlink_status(entryError).type() == fs::file_type::regular &&
+            IsLeftoverName(it->path().filename().string(), prefix))
+            fs::remove(it->path(), entryError);
+    }
+}
+
+bool IniFile::Replace(const std::string& text) {
+    namespace fs = std::filesystem;
+    const fs::path target = ReplacedFile();
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
-    std::string hidden(".");
-    hidden += target.filename().string();
-    hidden += ".XXXXXX";
+    std::string hidden = TemporaryPrefix(target);
+    hidden += kUniqueSuffix;
     const std::string tmpl = (folder / hidden).string();
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');

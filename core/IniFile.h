@@ -32,12 +32,19 @@ public:
     // written; the old file is then left whole.
     bool Update(const std::function<void(IniDocument&)>& edit);
 
+    // Removes the temporaries of saves that were killed half-way: only names of the exact
+    // form a save gives them, in the folder a save writes to. Only safe while no other
+    // process can be saving this file.
+    void RemoveLeftoverTemporaries() const;
+
     const std::filesystem::path& Path() const { return m_file; }
     // Why the last write failed (errno text), empty after a success.
     const std::string& LastError() const { return m_lastError; }
 
 private:
     bool Replace(const std::string& text);
+    // The file a save replaces: the target of a link, else the file itself.
+    std::filesystem::path ReplacedFile() const;
 
     std::filesystem::path m_file;
     std::string m_lastError;

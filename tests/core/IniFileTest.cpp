@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "IniFile.h"
 #include "TempDir.h"
@@ -124,6 +126,74 @@ TEST(IniFile, WritingThroughALinkReplacesTheTarget) {
     ASSERT_TRUE(ini.WriteString("Velkor", "Hour1", "5"));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadFileText(target), "[Velkor]\nHour1=5\n");
+}
+
+// A save killed between making its temporary and the rename leaves the temporary behind.
+fs::path MakeLeftover(const fs::path& folder, const std::string& fileName) {
+    std::string name = (folder / ("." + fileName + ".XXXXXX")).string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return {};
+    const std::string half = "[Velkor]\nHou";
+    const bool written = ::write(fd, half.data(), half.size()) == static_cast<ssize_t>(half.size());
+    ::close(fd);
+    return written ? fs::path(name) : fs::path();
+}
+
+TEST(IniFile, RemovesOnlyTheLeftoverTemporariesOfItsOwnSaves) {
+    TempDir dir;
+    const fs::path file = dir.path() / "Velkor.ini";
+    WriteFileText(file, "[Velkor]\nHour1=1\n");
+    const fs::path leftover = MakeLeftover(dir.path(), "Velkor.ini");
+    ASSERT_FALSE(leftover.empty());
+    const fs::path secondLeftover = dir.path() / ".Velkor.ini.Zz09aQ";
+    WriteFileText(secondLeftover, "");
+
+    // Names a save never makes, things a save never makes, and a temporary in another folder.
+    const std::vector<std::string> lookAlikes = {
+        ".Velkor.ini.abc12",  ".Velkor.ini.abc1234", ".Velkor.ini.abc-12", ".Velkor.ini.abc 12",
+        "Velkor.ini.abc123",  ".velkor.ini.abc123",  ".Other.ini.abc123",  ".Velkor.ini.",
+        ".Velkor.iniXabc123", "Velkor.ini.bak",
+    };
+    for (const std::string& name : lookAlikes)
+        WriteFileText(dir.path() / name, "keep");
+    fs::create_directory(dir.path() / ".Velkor.ini.dir123");
+    const fs::path outside = dir.path() / "sub";
+    fs::create_directory(outside);
+    WriteFileText(outside / "kept.ini", "keep");
+    fs::create_symlink(outside / "kept.ini", dir.path() / ".Velkor.ini.lnk123");
+    const fs::path nested = MakeLeftover(outside, "Velkor.ini");
+    ASSERT_FALSE(nested.empty());
+
+    IniFile(file).RemoveLeftoverTemporaries();
+
+    EXPECT_FALSE(fs::exists(leftover)) << leftover;
+    EXPECT_FALSE(fs::exists(secondLeftover));
+    EXPECT_EQ(ReadFileText(file), "[Velkor]\nHour1=1\n");
+    for (const std::string& name : lookAlikes)
+        EXPECT_EQ(ReadFileText(dir.path() / name), "keep") << name;
+    EXPECT_TRUE(fs::is_directory(dir.path() / ".Velkor.ini.dir123"));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / ".Velkor.ini.lnk123"));
+    EXPECT_EQ(ReadFileText(outside / "kept.ini"), "keep");
+    EXPECT_TRUE(fs::exists(nested));
+}
+
+TEST(IniFile, LeftoversOfALinkedFileAreLookedForNextToItsTarget) {
+    TempDir dir;
+    const fs::path real = dir.path() / "dotfiles";
+    fs::create_directory(real);
+    WriteFileText(real / "velkor-settings", "[Velkor]\n");
+    const fs::path link = dir.path() / "Velkor.ini";
+    fs::create_symlink(real / "velkor-settings", link);
+    // Where a save through the link would put its temporary.
+    const fs::path leftover = MakeLeftover(real, "velkor-settings");
+    ASSERT_FALSE(leftover.empty());
+
+    IniFile(link).RemoveLeftoverTemporaries();
+
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFileText(real / "velkor-settings"), "[Velkor]\n");
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -28,6 +31,7 @@ private slots:
     void simultaneousStartsLeaveOne();
     void otherSettingsFileIsAnotherCopy();
     void silentHolderIsReportedNotJoined();
+    void leftoverSaveTemporariesGoOnlyWithTheLock();
 
 private:
     QProcess* Start(QProcess::ProcessChannelMode mode = QProcess::ForwardedErrorChannel);
@@ -37,6 +41,8 @@ private:
     // A start that should hand over: true when it ended by itself with status 0.
     bool StartHandsOver();
     qint64 LockHolder() const;
+    // A save's temporary left next to the settings file, by its path; empty on failure.
+    QString MakeLeftover() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::vector<std::unique_ptr<QProcess>> m_children;
@@ -190,6 +196,46 @@ void OneCopyTest::silentHolderIsReportedNotJoined() {
     const QByteArray err = start->readAllStandardError();
     QVERIFY2(err.startsWith("velkor: ") && err.contains("does not answer"), err.constData());
     QVERIFY(!QFileInfo::exists(SettingsFile()));
+}
+
+void OneCopyTest::leftoverSaveTemporariesGoOnlyWithTheLock() {
+    // The first copy clears what a killed save left before it; once it has, it is done
+    // starting and leaves later files to the copy that runs after it.
+    const QString early = MakeLeftover();
+    QVERIFY(!early.isEmpty());
+    QProcess* running = Start();
+    QVERIFY(WaitUntilListening());
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(early), 10000);
+
+    const QString leftover = MakeLeftover();
+    QVERIFY(!leftover.isEmpty());
+    const QString lookAlike = SettingsFile() + QStringLiteral(".abc123");
+    QFile keep(lookAlike);
+    QVERIFY(keep.open(QIODevice::WriteOnly));
+    keep.close();
+
+    // A start that hands over holds no lock: the running copy may be saving right now.
+    QVERIFY(StartHandsOver());
+    QVERIFY(QFileInfo::exists(leftover));
+
+    running->kill();
+    QVERIFY(running->waitForFinished(5000));
+    QProcess* next = Start();
+    QVERIFY(QTest::qWaitFor([&] { return LockHolder() == next->processId(); }, 10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(leftover), 10000);
+    QVERIFY(QFileInfo::exists(lookAlike));
+}
+
+QString OneCopyTest::MakeLeftover() const {
+    // Made as a save makes its temporary, as a save killed before its rename leaves it.
+    QByteArray name = QFile::encodeName(SettingsFile());
+    name.insert(name.lastIndexOf('/') + 1, '.');
+    name += ".XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return QFile::decodeName(name);
 }
 
 QTEST_MAIN(OneCopyTest)
