@@ -2,9 +2,10 @@
 # Builds the Debian package from the build tree, unpacks it into a temporary folder (never
 # installs it) and checks what a user's system would get: files, control fields, and the
 # verdicts of desktop-file-validate and appstreamcli on the installed files.
-# Usage: check_package.sh BUILD_DIR
+# Usage: check_package.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=${1:?build folder}
+source=${2:?source folder}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -39,6 +40,7 @@ expected=(
     "usr/share/icons/hicolor/scalable/apps/velkor.svg:SVG Scalable Vector Graphics image"
     "usr/share/metainfo/example.velkor.Velkor.metainfo.xml:XML"
     "usr/share/doc/velkor/guide.md:text"
+    "usr/share/doc/velkor/copyright:text"
 )
 for entry in "${expected[@]}"; do
     path=${entry%%:*}
@@ -107,6 +109,50 @@ if [ -f "$metainfo" ]; then
 fi
 out=$(appstreamcli validate-tree --no-net --no-color "$root" 2>&1) ||
     fail "appstreamcli validate-tree: $out"
+
+    grep -qxF '  <project_license>MIT</project_license>' "$metainfo" ||
+        fail "the metainfo does not give the MIT licence"
+
+# --- licence ---
+# The LICENSE file holds the MIT text for "The Velkor developers"; the package's copyright
+# file reads as Debian's machine-readable format (strictly, with python3-debian), gives the
+# same licence with the same text to the program and to our own pictures and sound, and
+# names the Tango pictures as public domain.
+license_file="$source/LICENSE"
+[ "$(head -n 1 "$license_file")" = "MIT License" ] || fail "LICENSE does not begin with 'MIT License'"
+grep -qxE 'Copyright \(c\) [0-9]{4}(-[0-9]{4})? The Velkor developers' "$license_file" ||
+    fail "LICENSE is not held by The Velkor developers"
+copyright="$root/usr/share/doc/velkor/copyright"
+if [ -f "$copyright" ]; then
+    out=$(/usr/bin/python3 - "$copyright" "$license_file" 2>&1 <<'PYTHON'
+import sys
+from debian.copyright import Copyright
+
+with open(sys.argv[1], encoding="utf-8") as f:
+    c = Copyright(f, strict=True)
+with open(sys.argv[2], encoding="utf-8") as f:
+    mit_text = f.read().split("\n\n", 2)[2].split()
+problems = []
+def expect(path, licence, holder):
+    p = c.find_files_paragraph(path)
+    if p is None or p.license.synopsis != licence or holder not in p.copyright:
+        problems.append(f"{path}: not {licence} by {holder}")
+expect("app/main.cpp", "MIT", "The Velkor developers")
+for ours in ("res/pictures/velkor-logo.svg", "res/LAUNCHSOUND.wav", "docs/pictures/main-window.png"):
+    expect(ours, "MIT", "The Velkor developers")
+expect("usr/share/icons/Tango/32x32/apps/internet-web-browser.png", "public-domain", "Tango")
+licences = {p.license.synopsis: p.license.text.split() for p in c.all_license_paragraphs()}
+if licences.get("MIT") != mit_text:
+    problems.append("the MIT text differs from LICENSE")
+if not licences.get("public-domain"):
+    problems.append("no public-domain licence text")
+print("\n".join(problems))
+PYTHON
+    ) || fail "the copyright file does not parse: $out"
+    [ -z "$out" ] || fail "copyright: $out"
+fi
+grep -qE '^.*MIT licence.*The Velkor developers' "$source/README.md" ||
+    fail "the README has no licence line"
 
 # --- control fields ---
 field() { dpkg-deb -f "$deb" "$1"; }
