@@ -210,6 +210,25 @@ void CVelkorDlg::UpdateTimeButton(int nGroup, bool bRefreshOnly) {
     button.SetNormalTextColor(on ? kAlarmOnText : kAlarmOffText, 1);
     button.SetHoverTextColor(on ? kAlarmOnHoverText : kAlarmOffHoverText, 1);
     button.setText(TimeCaption(m_groups.m_nHour[nGroup], m_groups.m_nMinute[nGroup]));
+    DescribeRow(nGroup);
+}
+
+void CVelkorDlg::DescribeRow(int nGroup) {
+    // The rows differ only in their name and their time's colour; a screen reader gets the
+    // group on each button and the alarm's state in words.
+    const QString name = QString::fromStdString(m_groups.m_strGroupName[nGroup]);
+    const QString group = name.isEmpty() ? QStringLiteral("Group %1").arg(nGroup + 1) : name;
+    const QString time = TimeCaption(m_groups.m_nHour[nGroup], m_groups.m_nMinute[nGroup]);
+    const QString alarm = m_groups.m_bSetAlarm[nGroup] != 0
+                              ? QStringLiteral("%1: alarm on at %2").arg(group, time)
+                              : QStringLiteral("%1: alarm off, set to %2").arg(group, time);
+    const auto describe = [&group](CIconButton& button, const QString& spoken) {
+        button.setAccessibleName(spoken);
+        button.setAccessibleDescription(button.GetTipText() + QStringLiteral(": ") + group);
+    };
+    describe(m_btnGroupName[nGroup], group);
+    describe(m_btnAlarmTime[nGroup], alarm);
+    describe(m_btnLaunch[nGroup], QStringLiteral("Launch ") + group);
 }
 
 void CVelkorDlg::EditGroup(int nGroup) {
@@ -237,6 +256,7 @@ void CVelkorDlg::EditGroup(int nGroup) {
 
     m_btnGroupName[nGroup].setText(dlg.m_strGroupName);
     UpdateGroupIcon(nGroup);
+    DescribeRow(nGroup);
 }
 
 int CVelkorDlg::DoModal() {

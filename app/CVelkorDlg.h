@@ -90,6 +90,8 @@ private:
     void OnMinimized();
     void CreateWindowMenu();
     void CheckWindowMenuItem(unsigned nID, bool bChecked);
+    // The spoken names and descriptions of a row's three buttons.
+    void DescribeRow(int nGroup);
     void AimNextTick();
     void PlayLaunchSound() override;
     void StartGroup(int nGroup) override;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CVelkorApp.h"
+#include "ClickableIconAccessible.h"
 #include "IconButtonAccessible.h"
 
 namespace {
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
     // Screen readers name a button by its caption; an icon button showing no caption needs
     // its tip, which only its own accessible interface gives.
     IconButtonAccessible::Install();
+    // The group editor's icon, a picture the keyboard reaches, reads as a button to press.
+    ClickableIconAccessible::Install();
 
     CVelkorApp theApp;
     theApp.InitInstance();

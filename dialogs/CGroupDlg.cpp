@@ -9,6 +9,7 @@
 #include "DataExchange.h"
 #include "DialogBuilder.h"
 #include "GroupIcons.h"
+#include "IconNames.h"
 #include "ProgramFile.h"
 #include "ProgramFileDialog.h"
 #include "ResourceMap.h"
@@ -73,6 +74,10 @@ void CGroupDlg::OnInitDialog() {
     ShowGroupIcon(m_nGroupIcon);
     m_icoGroup.setToolTip(QStringLiteral("Click to change Icon"));
     m_chkMinimized.setToolTip(QStringLiteral("Check to activate programs minimized"));
+    // Without a tab stop the icon could only be changed with a mouse: the keyboard reaches
+    // it right after the name, the other control of the "Change Icon and Name" box.
+    m_icoGroup.setFocusPolicy(Qt::StrongFocus);
+    QWidget::setTabOrder(&m_btnName, &m_icoGroup);
 
     for (int r = 0; r < kRows; ++r) {
         // Only a file that can be read shows its title; anything else keeps "...".
@@ -91,6 +96,22 @@ void CGroupDlg::OnInitDialog() {
         m_btnPath[r].SetTipText(kTipPath, 1);
     }
     m_btnName.SetTipText(kTipName, 1);
+    for (int r = 0; r < kRows; ++r)
+        DescribeRow(r);
+}
+
+void CGroupDlg::DescribeRow(int nRow) {
+    // The five rows look alike but for their place and title; a screen reader says both.
+    const QString& path = m_strPath[nRow];
+    QString program = m_btnPath[nRow].text();
+    if (path.isEmpty())
+        program = QStringLiteral("empty");
+    else if (program == kNoFile)
+        program = QFileInfo(path).fileName();
+    const QString row = QStringLiteral("program %1: %2").arg(nRow + 1).arg(program);
+    m_btnPath[nRow].setAccessibleName(QStringLiteral("Program %1: %2").arg(nRow + 1).arg(program));
+    m_btnArgs[nRow].setAccessibleName(QStringLiteral("Arguments of ") + row);
+    m_btnDelete[nRow].setAccessibleName(QStringLiteral("Delete ") + row);
 }
 
 void CGroupDlg::SetCaption(const QString& name) {
@@ -110,8 +131,10 @@ void CGroupDlg::ShowProgramPicture(int nRow) {
 
 void CGroupDlg::ShowGroupIcon(int nIcon) {
     const unsigned id = GetGroupIconId(nIcon);
-    if (id != 0)
-        m_icoGroup.SetIcon(LoadVelkorIcon(id));
+    if (id == 0)
+        return;
+    m_icoGroup.SetIcon(LoadVelkorIcon(id));
+    m_icoGroup.setAccessibleName(QStringLiteral("Group icon: ") + LoadVelkorIconName(id));
 }
 
 void CGroupDlg::ResetIconIfEmpty() {
@@ -130,6 +153,7 @@ void CGroupDlg::BrowseProgram(int nRow) {
     m_strPath[nRow] = chosen;
     m_btnPath[nRow].setText(ProgramFile::ChosenTitle(chosen));
     ShowProgramPicture(nRow);
+    DescribeRow(nRow);
     // The check box is not refilled from m_bShowMini here, so a tick changed before
     // browsing survives until OK.
 }
@@ -138,6 +162,7 @@ void CGroupDlg::DeleteProgram(int nRow) {
     m_strPath[nRow].clear();
     m_btnPath[nRow].setText(kNoFile);
     ShowProgramPicture(nRow);
+    DescribeRow(nRow);
     ResetIconIfEmpty();
 }
 

@@ -54,6 +54,8 @@ private:
     // The row picture of a path: the empty slot, the generic file or the program's own.
     void ShowProgramPicture(int nRow);
     void SetCaption(const QString& name);
+    // The spoken names of a row's buttons: its number and its program.
+    void DescribeRow(int nRow);
 
     QCheckBox m_chkMinimized;
     ClickableIcon m_icoGroup;

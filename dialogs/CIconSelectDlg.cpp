@@ -2,9 +2,13 @@
 
 #include "DialogBuilder.h"
 #include "GroupIcons.h"
+#include "IconNames.h"
 #include "ResourceMap.h"
 
-CIconSelectDlg::CIconSelectDlg(QWidget* parent) : SecondaryDialog(kTemplateId, parent) {}
+CIconSelectDlg::CIconSelectDlg(QWidget* parent) : SecondaryDialog(kTemplateId, parent) {
+    // Only for the arrow keys: the buttons are not checkable, so the group checks nothing.
+    m_grpIcons.setExclusive(false);
+}
 
 void CIconSelectDlg::PreparePictures() {
     // The icons are cached once loaded; the buttons take them from there.
@@ -22,7 +26,12 @@ void CIconSelectDlg::OnInitDialog() {
     for (int i = 0; i < kIconCount; ++i) {
         const int n = i + 1;
         m_btnIcon[i].LoadIconPair(GetGroupIconId(n), 0);
+        // The pictures have no caption or tip; a screen reader says what each one shows.
+        m_btnIcon[i].setAccessibleName(LoadVelkorIconName(GetGroupIconId(n)));
         connect(&m_btnIcon[i], &QAbstractButton::clicked, this, [this, n] { SelectIcon(n); });
+        // In one group the arrow keys move through the grid by rows and columns, and stop
+        // at its edges instead of wandering off to the OK button.
+        m_grpIcons.addButton(&m_btnIcon[i], n);
     }
 }
 
@@ -31,6 +40,7 @@ void CIconSelectDlg::ClearHighlight() {
     for (CIconButton& button : m_btnIcon) {
         button.ResetHoverBackColor(1);
         button.ResetNormalBackColor(1);
+        button.setAccessibleDescription(QString());
     }
 }
 
@@ -41,5 +51,7 @@ void CIconSelectDlg::SelectIcon(int n) {
     CIconButton& button = m_btnIcon[n - 1];
     button.SetHoverBackColor(kMarkColor, 1);
     button.SetNormalBackColor(kMarkColor, 1);
+    // The mark is a colour; the selection is also said.
+    button.setAccessibleDescription(QStringLiteral("selected"));
     m_nSelected = n;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QButtonGroup>
 #include <array>
 
 #include "ControlIds.h"
@@ -37,4 +38,5 @@ protected:
 
 private:
     std::array<CIconButton, kIconCount> m_btnIcon;
+    QButtonGroup m_grpIcons;
 };

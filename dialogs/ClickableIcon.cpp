@@ -1,6 +1,9 @@
 #include "ClickableIcon.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 
 namespace {
 constexpr int kIconSize = 32;
@@ -18,9 +21,46 @@ void ClickableIcon::SetIcon(const QIcon& icon) {
     resize(picture.deviceIndependentSize().toSize());
 }
 
+void ClickableIcon::Click() {
+    emit clicked();
+}
+
 // A notifying static reports the click as the button goes down.
 void ClickableIcon::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
-        emit clicked();
+        Click();
+}
+
+// The keys of a push button, for a picture that only a mouse could reach otherwise.
+void ClickableIcon::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (modifiers == Qt::NoModifier) {
+                event->accept();
+                if (!event->isAutoRepeat())
+                    Click();
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void ClickableIcon::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The dotted frame the dialog's buttons show around their focus.
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::WindowText), 1, Qt::CustomDashLine);
+    pen.setDashPattern({1.0, 1.0});
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -8,6 +8,7 @@
 
 #include "CGroupDlg.h"
 #include "CVelkorDlg.h"
+#include "ControlIds.h"
 #include "DialogBuilder.h"
 #include "DialogTemplates.h"
 #include "GroupTable.h"
@@ -108,7 +109,7 @@ void KeyboardTest::tabWalksTheRowsInTemplateOrder() {
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), expected.last());
-    QCOMPARE(AccessibleName(&dlg.LaunchButton(4)), QStringLiteral("Launch Program Group"));
+    QCOMPARE(AccessibleName(&dlg.LaunchButton(4)), QStringLiteral("Launch Program Group5"));
     QVERIFY2(m_shell.opened.empty(), "walking starts nothing");
 }
 
@@ -142,13 +143,17 @@ void KeyboardTest::groupEditorFromTheKeyboard() {
     QVERIFY(ShowActive(dlg));
     QCOMPARE(dlg.Groups().m_bShowMini[0], 0);
 
-    // The tab stops of the editor's template, in template order.
+    // The tab stops of the editor's template, in template order, and the group icon right
+    // after the name button, so the icon can be changed without a mouse.
     QList<int> expected;
     const DialogTemplate* tmpl = FindDialogTemplate(CGroupDlg::kTemplateId);
     QVERIFY(tmpl != nullptr);
     for (const DialogControl& ctl : tmpl->controls) {
         if (ctl.style & ControlStyle::kTabStop) {
             expected << ctl.id;
+        }
+        if (ctl.id == ControlId::kGroupName) {
+            expected << ControlId::kGroupIcon;
         }
     }
 
