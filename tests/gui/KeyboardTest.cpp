@@ -173,19 +173,24 @@ void KeyboardTest::groupEditorFromTheKeyboard() {
             editor->reject();
             return;
         }
+        // Keys go to the editor's own focus: one sent to the window below could open a second
+        // editor that nothing drives.
+        const auto focus = [editor] {
+            QWidget* widget = editor->focusWidget();
+            return widget != nullptr ? widget : editor;
+        };
         for (int i = 0; i < expected.size(); ++i) {
-            QWidget* focus = QApplication::focusWidget();
-            walked << ControlNumberOf(focus);
-            if (focus != nullptr && AccessibleName(focus).isEmpty()) {
-                unnamed << QString::number(ControlNumberOf(focus));
+            walked << ControlNumberOf(focus());
+            if (AccessibleName(focus()).isEmpty()) {
+                unnamed << QString::number(ControlNumberOf(focus()));
             }
             if (i + 1 < expected.size()) {
-                QTest::keyClick(focus, Qt::Key_Tab);
+                QTest::keyClick(focus(), Qt::Key_Tab);
             }
         }
         // The walk ends on "Launch minimized": Space ticks it, Enter presses the default OK.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(focus(), Qt::Key_Space);
+        QTest::keyClick(focus(), Qt::Key_Return);
         if (editor->isVisible()) {
             editor->reject();
         }
