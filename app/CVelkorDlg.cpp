@@ -17,7 +17,6 @@
 #include "CAlarmDlg.h"
 #include "CGroupDlg.h"
 #include "CIconSelectDlg.h"
-#include "ColorRef.h"
 #include "ControlIds.h"
 #include "DialogBuilder.h"
 #include "GroupIcons.h"
@@ -41,10 +40,10 @@ constexpr unsigned kTipEditGroup = 7;
 constexpr unsigned kTipLaunchGroup = 8;
 constexpr unsigned kTipSetTimer = 9;
 
-constexpr COLORREF kAlarmOnText = RGB(255, 0, 0);
-constexpr COLORREF kAlarmOnHoverText = RGB(255, 100, 100);
-constexpr COLORREF kAlarmOffText = RGB(0, 0, 255);
-constexpr COLORREF kAlarmOffHoverText = RGB(100, 100, 255);
+constexpr QColor kAlarmOnText{255, 0, 0};
+constexpr QColor kAlarmOnHoverText{255, 100, 100};
+constexpr QColor kAlarmOffText{0, 0, 255};
+constexpr QColor kAlarmOffHoverText{100, 100, 255};
 
 }  // namespace
 
@@ -103,13 +102,13 @@ void CVelkorDlg::OnInitDialog() {
     m_fontTime = TimeFont(logicalDpiX());
     for (CIconButton& button : m_btnAlarmTime) {
         button.setFont(m_fontTime);
-        button.SetNormalTextColor(kAlarmOffText, 1);
-        button.SetHoverTextColor(kAlarmOffHoverText, 1);
+        button.SetNormalTextColor(kAlarmOffText, true);
+        button.SetHoverTextColor(kAlarmOffHoverText, true);
     }
     for (int g = 0; g < GroupTable::kGroupCount; ++g) {
-        m_btnGroupName[g].SetTipText(kTipEditGroup, 1);
-        m_btnLaunch[g].SetTipText(kTipLaunchGroup, 1);
-        m_btnAlarmTime[g].SetTipText(kTipSetTimer, 1);
+        m_btnGroupName[g].SetTipText(kTipEditGroup, true);
+        m_btnLaunch[g].SetTipText(kTipLaunchGroup, true);
+        m_btnAlarmTime[g].SetTipText(kTipSetTimer, true);
     }
 
     LoadSettings();
@@ -207,8 +206,8 @@ void CVelkorDlg::UpdateTimeButton(int nGroup, bool bRefreshOnly) {
     }
     CIconButton& button = m_btnAlarmTime[nGroup];
     const bool on = m_groups.m_bSetAlarm[nGroup] != 0;
-    button.SetNormalTextColor(on ? kAlarmOnText : kAlarmOffText, 1);
-    button.SetHoverTextColor(on ? kAlarmOnHoverText : kAlarmOffHoverText, 1);
+    button.SetNormalTextColor(on ? kAlarmOnText : kAlarmOffText, true);
+    button.SetHoverTextColor(on ? kAlarmOnHoverText : kAlarmOffHoverText, true);
     button.setText(TimeCaption(m_groups.m_nHour[nGroup], m_groups.m_nMinute[nGroup]));
     DescribeRow(nGroup);
 }

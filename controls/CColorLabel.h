@@ -1,8 +1,7 @@
 #pragma once
 
+#include <QColor>
 #include <QLabel>
-
-#include "ColorRef.h"
 
 // A static text with its own text and background colour. Until they are set, it uses the
 // application palette's button colours as they were when the label was made.
@@ -13,10 +12,14 @@ public:
     explicit CColorLabel(QWidget* parent = nullptr);
     explicit CColorLabel(const QString& text, QWidget* parent = nullptr);
 
-    // kSystemColor (0xFFFFFFFF) takes the palette's ButtonText colour of this moment.
-    void SetLabelTextColor(COLORREF color);
-    // kSystemColor (0xFFFFFFFF) takes the palette's Button colour of this moment.
-    void SetLabelBackColor(COLORREF color);
+    // Given for a colour, takes the palette's colour of the moment: an invalid QColor, which
+    // no colour the label can show is (white included).
+    static inline const QColor kSystemColor{};
+
+    // kSystemColor takes the palette's ButtonText colour of this moment.
+    void SetLabelTextColor(const QColor& color);
+    // kSystemColor takes the palette's Button colour of this moment.
+    void SetLabelBackColor(const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -24,6 +27,6 @@ protected:
 private:
     void ApplyTextColor();
 
-    COLORREF m_crText = 0;
-    COLORREF m_crBack = 0;
+    QColor m_textColor;
+    QColor m_backColor;
 };

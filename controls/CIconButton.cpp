@@ -10,13 +10,9 @@
 
 #include "ResourceMap.h"
 #include "StringTable.h"
+#include "SystemColor.h"
 
 namespace {
-
-// The system colours are the application palette's, taken at the moment they are asked for.
-QColor SystemColor(QPalette::ColorRole role) {
-    return QGuiApplication::palette().color(QPalette::Active, role);
-}
 
 // The size an icon is drawn at: the largest image it was given.
 QSize OwnSize(const QIcon& icon) {
@@ -53,10 +49,10 @@ constexpr int kCaptionFlags = Qt::TextSingleLine | Qt::TextShowMnemonic;
 CIconButton::CIconButton(QWidget* parent) : CIconButton(QString(), parent) {}
 
 CIconButton::CIconButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
-    ResetNormalBackColor(0);
-    ResetNormalTextColor(0);
-    ResetHoverBackColor(0);
-    ResetHoverTextColor(0);
+    ResetNormalBackColor(false);
+    ResetNormalTextColor(false);
+    ResetHoverBackColor(false);
+    ResetHoverTextColor(false);
     // Hover starts on a plain mouse move, so moves must arrive without a button held.
     setMouseTracking(true);
 }
@@ -69,64 +65,64 @@ void CIconButton::LoadIconPair(unsigned activeIconId, unsigned idleIconId) {
 }
 
 void CIconButton::SetIconPair(const QIcon& activeIcon, const QIcon& idleIcon) {
-    m_hActiveIcon = activeIcon;
-    m_hIdleIcon = idleIcon.isNull() ? activeIcon : idleIcon;
-    const QSize size = OwnSize(m_hActiveIcon);
+    m_activeIcon = activeIcon;
+    m_idleIcon = idleIcon.isNull() ? activeIcon : idleIcon;
+    const QSize size = OwnSize(m_activeIcon);
     // Kept to 8 bits like the sizes the layout arithmetic was made for.
     m_nIconWidth = static_cast<std::uint8_t>(size.width());
     m_nIconHeight = static_cast<std::uint8_t>(size.height());
     repaint();
 }
 
-void CIconButton::RepaintIf(int repaint) {
-    if (repaint == 1) {
+void CIconButton::RepaintIf(bool repaint) {
+    if (repaint) {
         update();
     }
 }
 
-void CIconButton::SetNormalBackColor(COLORREF color, int repaint) {
-    m_crNormalBack = color;
+void CIconButton::SetNormalBackColor(const QColor& color, bool repaint) {
+    m_normalBack = color;
     RepaintIf(repaint);
 }
 
-void CIconButton::SetNormalTextColor(COLORREF color, int repaint) {
-    m_crNormalText = color;
+void CIconButton::SetNormalTextColor(const QColor& color, bool repaint) {
+    m_normalText = color;
     RepaintIf(repaint);
 }
 
-void CIconButton::SetHoverBackColor(COLORREF color, int repaint) {
-    m_crHoverBack = color;
+void CIconButton::SetHoverBackColor(const QColor& color, bool repaint) {
+    m_hoverBack = color;
     RepaintIf(repaint);
 }
 
-void CIconButton::SetHoverTextColor(COLORREF color, int repaint) {
-    m_crHoverText = color;
+void CIconButton::SetHoverTextColor(const QColor& color, bool repaint) {
+    m_hoverText = color;
     RepaintIf(repaint);
 }
 
-void CIconButton::ResetNormalBackColor(int repaint) {
-    SetNormalBackColor(RefFromColor(SystemColor(QPalette::Button)), repaint);
+void CIconButton::ResetNormalBackColor(bool repaint) {
+    SetNormalBackColor(KeptSystemColor(QPalette::Button), repaint);
 }
 
-void CIconButton::ResetNormalTextColor(int repaint) {
-    SetNormalTextColor(RefFromColor(SystemColor(QPalette::ButtonText)), repaint);
+void CIconButton::ResetNormalTextColor(bool repaint) {
+    SetNormalTextColor(KeptSystemColor(QPalette::ButtonText), repaint);
 }
 
-void CIconButton::ResetHoverBackColor(int repaint) {
-    SetHoverBackColor(RefFromColor(SystemColor(QPalette::Button)), repaint);
+void CIconButton::ResetHoverBackColor(bool repaint) {
+    SetHoverBackColor(KeptSystemColor(QPalette::Button), repaint);
 }
 
-void CIconButton::ResetHoverTextColor(int repaint) {
-    SetHoverTextColor(RefFromColor(SystemColor(QPalette::ButtonText)), repaint);
+void CIconButton::ResetHoverTextColor(bool repaint) {
+    SetHoverTextColor(KeptSystemColor(QPalette::ButtonText), repaint);
 }
 
-void CIconButton::SetTipText(const QString& text, int activate) {
+void CIconButton::SetTipText(const QString& text, bool activate) {
     m_strTip = text;
-    m_bTipActive = activate != 0;
+    m_bTipActive = activate;
     setToolTip(m_bTipActive ? m_strTip : QString());
 }
 
-void CIconButton::SetTipText(unsigned stringId, int activate) {
+void CIconButton::SetTipText(unsigned stringId, bool activate) {
     const QString text = LoadVelkorString(stringId);
     if (!text.isEmpty()) {
         SetTipText(text, activate);
@@ -140,7 +136,7 @@ void CIconButton::paintEvent(QPaintEvent* /*event*/) {
     const bool disabled = !isEnabled();
     const bool hot = m_bHover || pressed;
 
-    painter.fillRect(itemRect, ColorFromRef(hot ? m_crHoverBack : m_crNormalBack));
+    painter.fillRect(itemRect, hot ? m_hoverBack : m_normalBack);
 
     if (pressed) {
         Draw3dRect(painter, itemRect, SystemColor(QPalette::Dark), SystemColor(QPalette::Light));
@@ -150,7 +146,7 @@ void CIconButton::paintEvent(QPaintEvent* /*event*/) {
 
     const QString caption = text();
     QRect textRect = itemRect;
-    if (!m_hActiveIcon.isNull()) {
+    if (!m_activeIcon.isNull()) {
         PaintIcon(painter, caption, itemRect, textRect, pressed, disabled);
     }
 
@@ -172,13 +168,13 @@ void CIconButton::paintEvent(QPaintEvent* /*event*/) {
             painter.drawText(textRect.translated(1, 1), flags, caption);
             painter.setPen(SystemColor(QPalette::Dark));
         } else {
-            painter.setPen(ColorFromRef(hot ? m_crHoverText : m_crNormalText));
+            painter.setPen(hot ? m_hoverText : m_normalText);
         }
         painter.drawText(textRect, flags, caption);
     }
 
     if (hasFocus()) {
-        QPen pen(ColorFromRef(hot ? m_crHoverText : m_crNormalText), 1, Qt::CustomDashLine);
+        QPen pen(hot ? m_hoverText : m_normalText, 1, Qt::CustomDashLine);
         pen.setDashPattern({1.0, 1.0});
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
@@ -202,7 +198,7 @@ void CIconButton::PaintIcon(QPainter& painter, const QString& caption, const QRe
     if (pressed) {
         topLeft += QPoint(1, 1);
     }
-    const QIcon& icon = (m_bHover || pressed) ? m_hActiveIcon : m_hIdleIcon;
+    const QIcon& icon = (m_bHover || pressed) ? m_activeIcon : m_idleIcon;
     icon.paint(&painter, QRect(topLeft, QSize(w, h)), Qt::AlignCenter,
                disabled ? QIcon::Disabled : QIcon::Normal);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QPushButton>
 #include <QString>
 #include <cstdint>
-
-#include "ColorRef.h"
 
 class QPainter;
 
@@ -25,27 +24,28 @@ public:
     void LoadIconPair(unsigned activeIconId, unsigned idleIconId);
     // A null idle icon means "the active one"; a null active icon means no icon at all.
     void SetIconPair(const QIcon& activeIcon, const QIcon& idleIcon = QIcon());
-    const QIcon& GetActiveIcon() const { return m_hActiveIcon; }
+    const QIcon& GetActiveIcon() const { return m_activeIcon; }
 
-    // The repaint flags follow the old BOOL convention strictly: only 1 repaints.
-    void SetNormalBackColor(COLORREF color, int repaint);
-    void SetNormalTextColor(COLORREF color, int repaint);
-    void SetHoverBackColor(COLORREF color, int repaint);
-    void SetHoverTextColor(COLORREF color, int repaint);
-    void ResetNormalBackColor(int repaint);
-    void ResetNormalTextColor(int repaint);
-    void ResetHoverBackColor(int repaint);
-    void ResetHoverTextColor(int repaint);
-    COLORREF GetNormalBackColor() const { return m_crNormalBack; }
-    COLORREF GetNormalTextColor() const { return m_crNormalText; }
-    COLORREF GetHoverBackColor() const { return m_crHoverBack; }
-    COLORREF GetHoverTextColor() const { return m_crHoverText; }
+    // With repaint the button is drawn again with the new colour; without, at its next paint.
+    void SetNormalBackColor(const QColor& color, bool repaint);
+    void SetNormalTextColor(const QColor& color, bool repaint);
+    void SetHoverBackColor(const QColor& color, bool repaint);
+    void SetHoverTextColor(const QColor& color, bool repaint);
+    // Back to the palette's Button or ButtonText colour of this moment.
+    void ResetNormalBackColor(bool repaint);
+    void ResetNormalTextColor(bool repaint);
+    void ResetHoverBackColor(bool repaint);
+    void ResetHoverTextColor(bool repaint);
+    const QColor& GetNormalBackColor() const { return m_normalBack; }
+    const QColor& GetNormalTextColor() const { return m_normalText; }
+    const QColor& GetHoverBackColor() const { return m_hoverBack; }
+    const QColor& GetHoverTextColor() const { return m_hoverText; }
 
     // An inactive tip keeps its text but shows nothing. The tip also describes the button to
     // assistive technology and names it whenever it has no caption (IconButtonAccessible).
-    void SetTipText(const QString& text, int activate);
+    void SetTipText(const QString& text, bool activate);
     // Text from the string table; a number without text changes nothing.
-    void SetTipText(unsigned stringId, int activate);
+    void SetTipText(unsigned stringId, bool activate);
     const QString& GetTipText() const { return m_strTip; }
 
 protected:
@@ -58,18 +58,18 @@ protected:
 private:
     void PaintIcon(QPainter& painter, const QString& caption, const QRect& itemRect,
                    QRect& textRect, bool pressed, bool disabled);
-    void RepaintIf(int repaint);
+    void RepaintIf(bool repaint);
     void EndHover();
 
     bool m_bHover = false;
     QString m_strTip;
     bool m_bTipActive = false;
-    QIcon m_hActiveIcon;
-    QIcon m_hIdleIcon;
+    QIcon m_activeIcon;
+    QIcon m_idleIcon;
     std::uint8_t m_nIconHeight = 0;
     std::uint8_t m_nIconWidth = 0;
-    COLORREF m_crNormalBack = 0;
-    COLORREF m_crNormalText = 0;
-    COLORREF m_crHoverBack = 0;
-    COLORREF m_crHoverText = 0;
+    QColor m_normalBack;
+    QColor m_normalText;
+    QColor m_hoverBack;
+    QColor m_hoverText;
 };

@@ -16,12 +16,12 @@ CWavePlayer::TestOutput& TestOutputSlot() {
     return output;
 }
 
-// The resource path of the WAVE resource strName in module hModule, or an empty text.
-QString FindWaveResource(const QString& strName, const QString& hModule) {
+// The resource path of the WAVE resource strName under moduleRoot, or an empty text.
+QString FindWaveResource(const QString& strName, const QString& moduleRoot) {
     if (strName.isEmpty()) {
         return QString();
     }
-    QString root = hModule.isEmpty() ? QStringLiteral(":") : hModule;
+    QString root = moduleRoot.isEmpty() ? QStringLiteral(":") : moduleRoot;
     if (!root.startsWith(u':')) {
         root.prepend(u':');
     }
@@ -51,11 +51,11 @@ void CWavePlayer::SetTestOutput(TestOutput output) {
     TestOutputSlot() = std::move(output);
 }
 
-bool CWavePlayer::LoadFromResource(const QString& strName, const QString& hModule) {
+bool CWavePlayer::LoadFromResource(const QString& strName, const QString& moduleRoot) {
     Unload();
-    m_hModule = hModule;
+    m_moduleRoot = moduleRoot;
 
-    const QString path = FindWaveResource(strName, hModule);
+    const QString path = FindWaveResource(strName, moduleRoot);
     if (path.isEmpty()) {
         return false;
     }
@@ -65,16 +65,16 @@ bool CWavePlayer::LoadFromResource(const QString& strName, const QString& hModul
     }
     if (resource.compressionAlgorithm() == QResource::NoCompression) {
         // Played straight from the resource's memory, which lives as long as the module.
-        m_hResData = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+        m_waveData = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
                                              qsizetype(resource.size()));
     } else {
-        m_hResData = resource.uncompressedData();
+        m_waveData = resource.uncompressedData();
     }
-    if (m_hResData.isEmpty()) {
-        m_hResData.clear();
+    if (m_waveData.isEmpty()) {
+        m_waveData.clear();
         return false;
     }
-    m_pWave = m_hResData.constData();
+    m_pWave = m_waveData.constData();
     m_bLoaded = true;
     return true;
 }
@@ -83,7 +83,7 @@ bool CWavePlayer::Play(bool bLoop) {
     if (!m_bLoaded) {
         return false;
     }
-    const QByteArrayView wave(m_pWave, m_hResData.size());
+    const QByteArrayView wave(m_pWave, m_waveData.size());
     const TestOutput& testOutput = TestOutputSlot();
     if (testOutput.play) {
         return testOutput.play(wave, bLoop);
@@ -124,7 +124,7 @@ void CWavePlayer::Unload() {
     StopSound();
     m_pWave = nullptr;
     m_bLoaded = false;
-    m_hResData.clear();
+    m_waveData.clear();
 }
 
 void CWavePlayer::StopSound() {

@@ -24,9 +24,9 @@ public:
     CWavePlayer(const CWavePlayer&) = delete;
     CWavePlayer& operator=(const CWavePlayer&) = delete;
 
-    // Loads the WAVE resource strName of module hModule (see above); true when it is ready to
+    // Loads the WAVE resource strName under moduleRoot (see above); true when it is ready to
     // play. Whatever was loaded or playing before is stopped and forgotten first.
-    bool LoadFromResource(const QString& strName, const QString& hModule = QString());
+    bool LoadFromResource(const QString& strName, const QString& moduleRoot = QString());
     // Starts the loaded sound and returns at once; it plays in the background, repeating with
     // bLoop until stopped. A sound still playing from an earlier call is cut off. False when
     // nothing is loaded, or when the sound cannot be played (no audio output, a format the
@@ -51,10 +51,10 @@ private:
     const char* m_pWave = nullptr;
     bool m_bLoaded = false;
     // The module the last load searched; null for the program's own resources.
-    QString m_hModule;
+    QString m_moduleRoot;
     // The loaded resource: a view of the resource's own memory, or its unpacked copy when it
     // is stored compressed.
-    QByteArray m_hResData;
+    QByteArray m_waveData;
 
     // The output of the sound last started, with its sample stream as child; null when none.
     // The application object owns it (see StopSound).

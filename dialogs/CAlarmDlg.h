@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <QTimer>
@@ -30,10 +31,10 @@ public:
     static constexpr int kClockPeriodMs = 1000;
     static constexpr int kMaxHour = 23;
     static constexpr int kMaxMinute = 59;
-    static constexpr COLORREF kAlarmOnBack = RGB(255, 0, 0);
-    static constexpr COLORREF kAlarmOffBack = RGB(0, 0, 255);
-    static constexpr COLORREF kAlarmText = RGB(255, 255, 255);
-    static constexpr COLORREF kTimeNowText = RGB(0, 0, 255);
+    static constexpr QColor kAlarmOnBack{255, 0, 0};
+    static constexpr QColor kAlarmOffBack{0, 0, 255};
+    static constexpr QColor kAlarmText{255, 255, 255};
+    static constexpr QColor kTimeNowText{0, 0, 255};
 
     // Without a clock the dialog reads the machine's local time.
     explicit CAlarmDlg(QWidget* parent = nullptr, const LocalClock* clock = nullptr);

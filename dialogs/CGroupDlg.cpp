@@ -88,14 +88,14 @@ void CGroupDlg::OnInitDialog() {
         ShowProgramPicture(r);
     }
 
-    m_btnOK.SetTipText(kTipAccept, 1);
+    m_btnOK.SetTipText(kTipAccept, true);
     for (int r = 0; r < kRows; ++r) {
         m_btnDelete[r].LoadIconPair(kDeleteIcon, 0);
-        m_btnDelete[r].SetTipText(kTipDelete, 1);
-        m_btnArgs[r].SetTipText(kTipArguments, 1);
-        m_btnPath[r].SetTipText(kTipPath, 1);
+        m_btnDelete[r].SetTipText(kTipDelete, true);
+        m_btnArgs[r].SetTipText(kTipArguments, true);
+        m_btnPath[r].SetTipText(kTipPath, true);
     }
-    m_btnName.SetTipText(kTipName, 1);
+    m_btnName.SetTipText(kTipName, true);
     for (int r = 0; r < kRows; ++r)
         DescribeRow(r);
 }

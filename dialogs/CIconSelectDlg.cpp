@@ -38,8 +38,8 @@ void CIconSelectDlg::OnInitDialog() {
 void CIconSelectDlg::ClearHighlight() {
     // The buttons' default face, as the system colour reads at this moment.
     for (CIconButton& button : m_btnIcon) {
-        button.ResetHoverBackColor(1);
-        button.ResetNormalBackColor(1);
+        button.ResetHoverBackColor(true);
+        button.ResetNormalBackColor(true);
         button.setAccessibleDescription(QString());
     }
 }
@@ -49,8 +49,8 @@ void CIconSelectDlg::SelectIcon(int n) {
         return;
     ClearHighlight();
     CIconButton& button = m_btnIcon[n - 1];
-    button.SetHoverBackColor(kMarkColor, 1);
-    button.SetNormalBackColor(kMarkColor, 1);
+    button.SetHoverBackColor(kMarkColor, true);
+    button.SetNormalBackColor(kMarkColor, true);
     // The mark is a colour; the selection is also said.
     button.setAccessibleDescription(QStringLiteral("selected"));
     m_nSelected = n;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QButtonGroup>
+#include <QColor>
 #include <array>
 
 #include "ControlIds.h"
@@ -19,7 +20,7 @@ public:
     // Decodes the pictures the picker shows, once for the process, so that its first opening
     // does not wait for them.
     static void PreparePictures();
-    static constexpr COLORREF kMarkColor = RGB(200, 200, 0);
+    static constexpr QColor kMarkColor{200, 200, 0};
 
     explicit CIconSelectDlg(QWidget* parent = nullptr);
 

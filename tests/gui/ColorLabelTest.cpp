@@ -60,27 +60,27 @@ void ColorLabelTest::initTestCase() {
 
 void ColorLabelTest::paintsItsColours_data() {
     QTest::addColumn<bool>("setColours");
-    QTest::addColumn<COLORREF>("text");
-    QTest::addColumn<COLORREF>("back");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("back");
     QTest::addColumn<QColor>("expectedText");
     QTest::addColumn<QColor>("expectedBack");
 
     QTest::newRow("never set: button colours")
-        << false << COLORREF(0) << COLORREF(0) << kFaceText << kFace;
-    QTest::newRow("both set") << true << RGB(255, 0, 0) << RGB(0, 0, 255) << QColor(255, 0, 0)
+        << false << QColor() << QColor() << kFaceText << kFace;
+    QTest::newRow("both set") << true << QColor(255, 0, 0) << QColor(0, 0, 255) << QColor(255, 0, 0)
                               << QColor(0, 0, 255);
-    QTest::newRow("white is a colour") << true << RGB(0, 128, 0) << RGB(255, 255, 255)
+    QTest::newRow("white is a colour") << true << QColor(0, 128, 0) << QColor(255, 255, 255)
                                        << QColor(0, 128, 0) << QColor(255, 255, 255);
-    QTest::newRow("system text") << true << kSystemColor << RGB(0, 0, 255) << kFaceText
-                                 << QColor(0, 0, 255);
-    QTest::newRow("system back") << true << RGB(255, 0, 0) << kSystemColor << QColor(255, 0, 0)
-                                 << kFace;
+    QTest::newRow("system text") << true << CColorLabel::kSystemColor << QColor(0, 0, 255)
+                                 << kFaceText << QColor(0, 0, 255);
+    QTest::newRow("system back") << true << QColor(255, 0, 0) << CColorLabel::kSystemColor
+                                 << QColor(255, 0, 0) << kFace;
 }
 
 void ColorLabelTest::paintsItsColours() {
     QFETCH(bool, setColours);
-    QFETCH(COLORREF, text);
-    QFETCH(COLORREF, back);
+    QFETCH(QColor, text);
+    QFETCH(QColor, back);
     QFETCH(QColor, expectedText);
     QFETCH(QColor, expectedBack);
 
@@ -107,8 +107,8 @@ void ColorLabelTest::systemColourTakenAtTheCall() {
     first.setColor(QPalette::Button, QColor(1, 2, 3));
     first.setColor(QPalette::ButtonText, QColor(200, 0, 0));
     QApplication::setPalette(first);
-    label.SetLabelBackColor(kSystemColor);
-    label.SetLabelTextColor(kSystemColor);
+    label.SetLabelBackColor(CColorLabel::kSystemColor);
+    label.SetLabelTextColor(CColorLabel::kSystemColor);
 
     QPalette later = TestPalette();
     later.setColor(QPalette::Button, QColor(4, 5, 6));
@@ -141,9 +141,9 @@ void ColorLabelTest::everySetRepaints() {
         // The same colour both times: the second call must still show up.
         paints.count = 0;
         if (back) {
-            label.SetLabelBackColor(RGB(9, 9, 9));
+            label.SetLabelBackColor(QColor(9, 9, 9));
         } else {
-            label.SetLabelTextColor(RGB(9, 9, 9));
+            label.SetLabelTextColor(QColor(9, 9, 9));
         }
         QTRY_VERIFY(paints.count > 0);
     }

@@ -11,7 +11,6 @@
 #include "CIconSelectDlg.h"
 #include "CVelkorDlg.h"
 #include "ClosingModalDriver.h"
-#include "ColorRef.h"
 #include "LocalClock.h"
 #include "ProgramFileDialog.h"
 #include "ResourceMap.h"
@@ -236,8 +235,9 @@ void GroupRowsTest::alarmFromTheKeyboardReachesTheRowOnlyOnOk() {
     QCOMPARE(t.m_nMinute[2], ok ? 45 : 5);
     QCOMPARE(t.m_bSetAlarm[2], ok ? 1 : 0);
     QCOMPARE(main.TimeButton(2).text(), ok ? QStringLiteral("21:45") : QStringLiteral("07:05"));
-    QCOMPARE(main.TimeButton(2).GetNormalTextColor(), ok ? RGB(255, 0, 0) : RGB(0, 0, 255));
-    QCOMPARE(main.TimeButton(2).GetHoverTextColor(), ok ? RGB(255, 100, 100) : RGB(100, 100, 255));
+    QCOMPARE(main.TimeButton(2).GetNormalTextColor(), ok ? QColor(255, 0, 0) : QColor(0, 0, 255));
+    QCOMPARE(main.TimeButton(2).GetHoverTextColor(),
+             ok ? QColor(255, 100, 100) : QColor(100, 100, 255));
     for (int g : {1, 3}) {
         QCOMPARE(t.m_nHour[g], 0);
         QCOMPARE(main.TimeButton(g).text(), QStringLiteral("00:00"));

@@ -5,7 +5,6 @@
 #include <QTest>
 
 #include "CVelkorDlg.h"
-#include "ColorRef.h"
 #include "GroupIcons.h"
 #include "ResourceMap.h"
 
@@ -107,7 +106,7 @@ void HighResolutionTest::buttonShowsTheDoubledPicture() {
     QCOMPARE(shot.size(), QSize(116, 78));
 
     QImage expected(64, 64, QImage::Format_ARGB32_Premultiplied);
-    expected.fill(ColorFromRef(button->GetNormalBackColor()));
+    expected.fill(button->GetNormalBackColor());
     QPainter painter(&expected);
     painter.drawImage(0, 0, DoubledPicture(QStringLiteral(":/icons/132.png")));
     painter.end();

@@ -19,10 +19,10 @@ const QColor kFaceText(10, 20, 30);
 const QColor kLight(250, 250, 250);
 const QColor kDark(128, 128, 128);
 
-constexpr COLORREF kNormalBack = RGB(0, 0, 160);
-constexpr COLORREF kNormalText = RGB(255, 255, 0);
-constexpr COLORREF kHoverBack = RGB(0, 120, 0);
-constexpr COLORREF kHoverText = RGB(255, 128, 0);
+constexpr QColor kNormalBack{0, 0, 160};
+constexpr QColor kNormalText{255, 255, 0};
+constexpr QColor kHoverBack{0, 120, 0};
+constexpr QColor kHoverText{255, 128, 0};
 
 const QColor kIconColor(255, 0, 255);
 const QColor kIdleIconColor(0, 255, 255);
@@ -72,10 +72,10 @@ struct Host {
         button->setText(caption);
         other->setGeometry(120, 10, 60, 60);
         other->setFocusPolicy(Qt::StrongFocus);
-        button->SetNormalBackColor(kNormalBack, 0);
-        button->SetNormalTextColor(kNormalText, 0);
-        button->SetHoverBackColor(kHoverBack, 0);
-        button->SetHoverTextColor(kHoverText, 0);
+        button->SetNormalBackColor(kNormalBack, false);
+        button->SetNormalTextColor(kNormalText, false);
+        button->SetHoverBackColor(kHoverBack, false);
+        button->SetHoverTextColor(kHoverText, false);
     }
 
     bool ShowActive() {
@@ -177,7 +177,7 @@ void IconButtonTest::captionStartsRightOfIcon() {
     Host plain(QSize(97, 30), "Start");
 
     const QImage image = Grab(withIcon.button);
-    QVERIFY(!InkBox(image, ColorFromRef(kNormalText)).isNull());
+    QVERIFY(!InkBox(image, kNormalText).isNull());
     QCOMPARE(image.copy(23, 0, 97, 30), Grab(plain.button));
 }
 
@@ -206,7 +206,7 @@ void IconButtonTest::captionCentredAndOverflowsEvenly() {
     Host wideHost(QSize(wide, 30), caption);
     Host narrowHost(QSize(narrow, 30), caption);
     const QImage narrowImage = Grab(narrowHost.button);
-    QVERIFY(!InkBox(narrowImage, ColorFromRef(kNormalText)).isNull());
+    QVERIFY(!InkBox(narrowImage, kNormalText).isNull());
     QCOMPARE(narrowImage, Grab(wideHost.button).copy(shift, 0, narrow, 30));
 }
 
@@ -214,16 +214,15 @@ void IconButtonTest::pressedShiftsContentByOnePixel() {
     Host host(QSize(100, 30), "Run");
     host.button->SetIconPair(SolidIcon(kIconColor));
     // Same colours in both states, so only the position can differ.
-    host.button->SetHoverBackColor(kNormalBack, 0);
-    host.button->SetHoverTextColor(kNormalText, 0);
+    host.button->SetHoverBackColor(kNormalBack, false);
+    host.button->SetHoverTextColor(kNormalText, false);
 
     const QImage atRest = Grab(host.button);
     host.button->setDown(true);
     const QImage pressed = Grab(host.button);
 
-    QVERIFY(!InkBox(atRest, ColorFromRef(kNormalText)).isNull());
-    QCOMPARE(InkBox(pressed, ColorFromRef(kNormalText)),
-             InkBox(atRest, ColorFromRef(kNormalText)).translated(1, 1));
+    QVERIFY(!InkBox(atRest, kNormalText).isNull());
+    QCOMPARE(InkBox(pressed, kNormalText), InkBox(atRest, kNormalText).translated(1, 1));
     // Inside the sunken edge, everything is the resting picture moved right and down.
     QCOMPARE(pressed.copy(1, 1, 98, 28), atRest.copy(0, 0, 98, 28));
 }
@@ -239,15 +238,13 @@ void IconButtonTest::statePixels_data() {
     QTest::addColumn<QColor>("beforeTopRight");
     QTest::addColumn<QColor>("aboveBottomLeft");
 
-    const QColor nb = ColorFromRef(kNormalBack);
+    const QColor nb = kNormalBack;
     QTest::newRow("normal: no edge")
-        << "normal" << nb << ColorFromRef(kNormalText) << nb << nb << nb << nb << nb << nb;
-    QTest::newRow("hover: raised edge")
-        << "hover" << ColorFromRef(kHoverBack) << ColorFromRef(kHoverText) << kLight << kDark
-        << kDark << kDark << kLight << kLight;
-    QTest::newRow("pressed: sunken edge")
-        << "pressed" << ColorFromRef(kHoverBack) << ColorFromRef(kHoverText) << kDark << kLight
-        << kLight << kLight << kDark << kDark;
+        << "normal" << nb << kNormalText << nb << nb << nb << nb << nb << nb;
+    QTest::newRow("hover: raised edge") << "hover" << kHoverBack << kHoverText << kLight << kDark
+                                        << kDark << kDark << kLight << kLight;
+    QTest::newRow("pressed: sunken edge") << "pressed" << kHoverBack << kHoverText << kDark
+                                          << kLight << kLight << kLight << kDark << kDark;
 }
 
 void IconButtonTest::statePixels() {
@@ -272,8 +269,7 @@ void IconButtonTest::statePixels() {
     }
 
     const QImage image = Grab(host.button);
-    const QColor otherText =
-        ColorFromRef(text == ColorFromRef(kNormalText) ? kHoverText : kNormalText);
+    const QColor otherText = text == kNormalText ? kHoverText : kNormalText;
     QCOMPARE(image.pixelColor(1, 1), back);
     QVERIFY(!InkBox(image, text).isNull());
     QVERIFY(InkBox(image, otherText).isNull());
@@ -327,7 +323,7 @@ void IconButtonTest::disabledLooksGreyed() {
 
     const QImage image = Grab(host.button);
     QVERIFY(InkBox(image, kIconColor).isNull());
-    QVERIFY(InkBox(image, ColorFromRef(kNormalText)).isNull());
+    QVERIFY(InkBox(image, kNormalText).isNull());
     // The embossed caption: dark strokes with light ones one pixel down and right.
     const QRect dark = InkBox(image.copy(23, 0, 77, 30), kDark);
     QVERIFY(!dark.isNull());
@@ -338,7 +334,7 @@ void IconButtonTest::disabledLooksGreyed() {
 void IconButtonTest::focusRectangleInsetByThree() {
     Host host(QSize(60, 30));
     QVERIFY(host.ShowActive());
-    const QColor dots = ColorFromRef(kNormalText);
+    const QColor dots = kNormalText;
     host.other->setFocus();
     QVERIFY(InkBox(Grab(host.button), dots).isNull());
 
@@ -349,23 +345,21 @@ void IconButtonTest::focusRectangleInsetByThree() {
 
 void IconButtonTest::repaintFlag_data() {
     QTest::addColumn<int>("op");
-    QTest::addColumn<int>("flag");
-    QTest::addColumn<bool>("repaints");
+    QTest::addColumn<bool>("repaint");
 
     const char* names[] = {"SetNormalBackColor",  "SetNormalTextColor",   "SetHoverBackColor",
                            "SetHoverTextColor",   "ResetNormalBackColor", "ResetNormalTextColor",
                            "ResetHoverBackColor", "ResetHoverTextColor"};
     for (int op = 0; op < 8; ++op) {
-        for (int flag : {1, 0, 2, -1}) {
-            QTest::addRow("%s(%d)", names[op], flag) << op << flag << (flag == 1);
+        for (bool repaint : {true, false}) {
+            QTest::addRow("%s(%s)", names[op], repaint ? "true" : "false") << op << repaint;
         }
     }
 }
 
 void IconButtonTest::repaintFlag() {
     QFETCH(int, op);
-    QFETCH(int, flag);
-    QFETCH(bool, repaints);
+    QFETCH(bool, repaint);
 
     Host host;
     QVERIFY(host.ShowActive());
@@ -377,14 +371,14 @@ void IconButtonTest::repaintFlag() {
 
     CIconButton& b = *host.button;
     const std::function<void()> ops[] = {
-        [&] { b.SetNormalBackColor(RGB(1, 2, 3), flag); },
-        [&] { b.SetNormalTextColor(RGB(1, 2, 3), flag); },
-        [&] { b.SetHoverBackColor(RGB(1, 2, 3), flag); },
-        [&] { b.SetHoverTextColor(RGB(1, 2, 3), flag); },
-        [&] { b.ResetNormalBackColor(flag); },
-        [&] { b.ResetNormalTextColor(flag); },
-        [&] { b.ResetHoverBackColor(flag); },
-        [&] { b.ResetHoverTextColor(flag); },
+        [&] { b.SetNormalBackColor(QColor(1, 2, 3), repaint); },
+        [&] { b.SetNormalTextColor(QColor(1, 2, 3), repaint); },
+        [&] { b.SetHoverBackColor(QColor(1, 2, 3), repaint); },
+        [&] { b.SetHoverTextColor(QColor(1, 2, 3), repaint); },
+        [&] { b.ResetNormalBackColor(repaint); },
+        [&] { b.ResetNormalTextColor(repaint); },
+        [&] { b.ResetHoverBackColor(repaint); },
+        [&] { b.ResetHoverTextColor(repaint); },
     };
     ops[op]();
     // The neighbour's repaint goes out in the same window update as any pending one of the
@@ -392,42 +386,42 @@ void IconButtonTest::repaintFlag() {
     otherPaints.count = 0;
     host.other->update();
     QTRY_VERIFY(otherPaints.count > 0);
-    QCOMPARE(buttonPaints.count > 0, repaints);
+    QCOMPARE(buttonPaints.count > 0, repaint);
 }
 
 void IconButtonTest::coloursReadAtConstruction() {
     CIconButton button;
-    QCOMPARE(button.GetNormalBackColor(), RefFromColor(kFace));
-    QCOMPARE(button.GetHoverBackColor(), RefFromColor(kFace));
-    QCOMPARE(button.GetNormalTextColor(), RefFromColor(kFaceText));
-    QCOMPARE(button.GetHoverTextColor(), RefFromColor(kFaceText));
+    QCOMPARE(button.GetNormalBackColor(), kFace);
+    QCOMPARE(button.GetHoverBackColor(), kFace);
+    QCOMPARE(button.GetNormalTextColor(), kFaceText);
+    QCOMPARE(button.GetHoverTextColor(), kFaceText);
 
     QPalette changed = TestPalette();
     changed.setColor(QPalette::Button, QColor(1, 1, 1));
     changed.setColor(QPalette::ButtonText, QColor(2, 2, 2));
     QApplication::setPalette(changed);
-    QCOMPARE(button.GetNormalBackColor(), RefFromColor(kFace));
-    QCOMPARE(button.GetHoverTextColor(), RefFromColor(kFaceText));
+    QCOMPARE(button.GetNormalBackColor(), kFace);
+    QCOMPARE(button.GetHoverTextColor(), kFaceText);
     QCOMPARE(Grab(&button).pixelColor(1, 1), kFace);
 
     // A reset reads the colours of its own moment.
     button.ResetNormalBackColor(0);
     button.ResetHoverTextColor(0);
-    QCOMPARE(button.GetNormalBackColor(), RGB(1, 1, 1));
-    QCOMPARE(button.GetHoverTextColor(), RGB(2, 2, 2));
-    QCOMPARE(button.GetHoverBackColor(), RefFromColor(kFace));
+    QCOMPARE(button.GetNormalBackColor(), QColor(1, 1, 1));
+    QCOMPARE(button.GetHoverTextColor(), QColor(2, 2, 2));
+    QCOMPARE(button.GetHoverBackColor(), kFace);
 }
 
 void IconButtonTest::tipText() {
     CIconButton button;
-    button.SetTipText(7, 1);
+    button.SetTipText(7, true);
     QCOMPARE(button.toolTip(), QString("Edit Program Group"));
     // A number without text changes nothing, not even the activation.
-    button.SetTipText(5, 0);
+    button.SetTipText(5, false);
     QCOMPARE(button.toolTip(), QString("Edit Program Group"));
-    button.SetTipText(QString("Accept"), 0);
+    button.SetTipText(QString("Accept"), false);
     QCOMPARE(button.toolTip(), QString());
-    button.SetTipText(QString("Accept"), 1);
+    button.SetTipText(QString("Accept"), true);
     QCOMPARE(button.toolTip(), QString("Accept"));
 }
 
@@ -478,13 +472,13 @@ void IconButtonTest::noHoverWhileNoWindowIsActive() {
     QTRY_VERIFY(QApplication::activeWindow() == nullptr);
 
     QTest::mouseMove(host.button, host.Centre());
-    QCOMPARE(host.Background(), ColorFromRef(kNormalBack));
+    QCOMPARE(host.Background(), kNormalBack);
 
     // The same move lights it up once the window is active again.
     QApplication::setActiveWindow(&host.window);
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
     QTest::mouseMove(host.button, host.Centre() + QPoint(1, 0));
-    QCOMPARE(host.Background(), ColorFromRef(kHoverBack));
+    QCOMPARE(host.Background(), kHoverBack);
 }
 
 void IconButtonTest::noHoverForDragFromElsewhere() {
@@ -497,7 +491,7 @@ void IconButtonTest::noHoverForDragFromElsewhere() {
     // Moves with the button held, as the pointer reaches the icon button.
     QTest::mouseMove(host.button, host.Centre());
     QTest::mouseMove(host.button, host.Centre() + QPoint(2, 0));
-    QCOMPARE(host.Background(), ColorFromRef(kNormalBack));
+    QCOMPARE(host.Background(), kNormalBack);
     QVERIFY(!host.button->isDown());
     QTest::mouseRelease(host.other, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(clicks.count(), 0);
@@ -516,7 +510,7 @@ void IconButtonTest::hoverEnds() {
     QVERIFY(host.ShowActive());
     host.button->setFocus();
     QTest::mouseMove(host.button, host.Centre());
-    QCOMPARE(host.Background(), ColorFromRef(kHoverBack));
+    QCOMPARE(host.Background(), kHoverBack);
 
     if (byFocus) {
         host.other->setFocus();
@@ -524,7 +518,7 @@ void IconButtonTest::hoverEnds() {
     } else {
         QTest::mouseMove(host.other, QPoint(5, 5));
     }
-    QCOMPARE(host.Background(), ColorFromRef(kNormalBack));
+    QCOMPARE(host.Background(), kNormalBack);
 }
 
 void IconButtonTest::dragOutKeepsThePress_data() {
@@ -547,7 +541,7 @@ void IconButtonTest::dragOutKeepsThePress() {
 
     const QPoint outside(host.button->width() + 20, 5);
     QTest::mouseMove(host.button, outside);
-    QCOMPARE(host.Background(), ColorFromRef(kNormalBack));
+    QCOMPARE(host.Background(), kNormalBack);
     QVERIFY(!host.button->isDown());
 
     QPoint releaseAt = outside;

@@ -81,7 +81,7 @@ void IconSelectDlgTest::threeClicksLeaveOneMark() {
     QCOMPARE(dlg.m_nSelected, 14);
     for (int id = 1020; id <= 1069; ++id) {
         const CIconButton* button = IconButton(&dlg, id);
-        const COLORREF expected = id == 1033 ? CIconSelectDlg::kMarkColor : RefFromColor(Face());
+        const QColor expected = id == 1033 ? CIconSelectDlg::kMarkColor : Face();
         QVERIFY2(button->GetNormalBackColor() == expected, qPrintable(QString::number(id)));
         QVERIFY2(button->GetHoverBackColor() == expected, qPrintable(QString::number(id)));
     }
@@ -106,7 +106,7 @@ void IconSelectDlgTest::markKeepsItsColourUnderTheMouse_data() {
     QTest::addColumn<int>("buttonId");
     QTest::addColumn<bool>("mouseOver");
     QTest::addColumn<QColor>("back");
-    const QColor mark = ColorFromRef(CIconSelectDlg::kMarkColor);
+    const QColor mark = CIconSelectDlg::kMarkColor;
     QTest::newRow("marked, mouse off") << 1044 << false << mark;
     QTest::newRow("marked, mouse over") << 1044 << true << mark;
     QTest::newRow("unmarked, mouse over") << 1045 << true << Face();

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "CVelkorDlg.h"
-#include "ColorRef.h"
 #include "LocalClock.h"
 #include "ResourceMap.h"
 #include "SessionGuard.h"
@@ -101,8 +100,8 @@ void MainWindowTest::startsWithDefaultsWithoutASettingsFile() {
     for (int g = 0; g < 5; ++g) {
         QCOMPARE(dlg.NameButton(g).text(), QStringLiteral("Program Group%1").arg(g + 1));
         QCOMPARE(dlg.TimeButton(g).text(), QStringLiteral("00:00"));
-        QCOMPARE(dlg.TimeButton(g).GetNormalTextColor(), RGB(0, 0, 255));
-        QCOMPARE(dlg.TimeButton(g).GetHoverTextColor(), RGB(100, 100, 255));
+        QCOMPARE(dlg.TimeButton(g).GetNormalTextColor(), QColor(0, 0, 255));
+        QCOMPARE(dlg.TimeButton(g).GetHoverTextColor(), QColor(100, 100, 255));
         QCOMPARE(IconImage(dlg.NameButton(g).GetActiveIcon()), emptySlot);
         QCOMPARE(IconImage(dlg.LaunchButton(g).GetActiveIcon()), launch);
         QCOMPARE(dlg.NameButton(g).toolTip(), QStringLiteral("Edit Program Group"));
@@ -134,11 +133,11 @@ void MainWindowTest::showsOddValuesFromTheSettingsFile() {
     CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
     struct Row {
         QString caption;
-        COLORREF normal, hover;
+        QColor normal, hover;
         unsigned icon;  // 0: no icon was set
     };
-    const COLORREF red = RGB(255, 0, 0), lightRed = RGB(255, 100, 100);
-    const COLORREF blue = RGB(0, 0, 255), lightBlue = RGB(100, 100, 255);
+    const QColor red = QColor(255, 0, 0), lightRed = QColor(255, 100, 100);
+    const QColor blue = QColor(0, 0, 255), lightBlue = QColor(100, 100, 255);
     const Row rows[] = {{"07:05", red, lightRed, 214},
                         {"23:59", blue, lightBlue, 0},
                         {"30:0-3", red, lightRed, 215},
