@@ -7,23 +7,17 @@
 #include <memory>
 
 #include "CAlarmDlg.h"
-#include "LocalClock.h"
 #include "ModalDriver.h"
+#include "TestDoubles.h"
 
 namespace {
-
-class FixedClock : public LocalClock {
-public:
-    LocalTime now{7, 5, 12};
-    LocalTime Now() const override { return now; }
-};
 
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
 // The dialog opened as the main window opens it, shown and active so focus moves.
 struct Opened {
-    FixedClock clock;
+    FakeClock clock{LocalTime{7, 5, 12}};
     CAlarmDlg dlg{nullptr, &clock};
 
     Opened(int hour, int minute, int setAlarm) {
@@ -322,7 +316,7 @@ void AlarmDlgTest::clockShowsTemplateTextThenTheTime() {
 }
 
 void AlarmDlgTest::keyboardAloneSetsTheAlarm() {
-    FixedClock clock;
+    FakeClock clock{LocalTime{7, 5, 12}};
     CAlarmDlg dlg(nullptr, &clock);
     dlg.m_nHour = 6;
     dlg.m_nMinute = 30;
@@ -370,7 +364,7 @@ void AlarmDlgTest::okHandsBackOnlyNumbersInRange() {
     QFETCH(QString, minuteTyped);
     QFETCH(int, hour);
     QFETCH(int, minute);
-    FixedClock clock;
+    FakeClock clock{LocalTime{7, 5, 12}};
     CAlarmDlg dlg(nullptr, &clock);
     bool driven = false;
     WhenModal(
@@ -415,7 +409,7 @@ void AlarmDlgTest::refusedOkKeepsTheDialogAndTheClock() {
 }
 
 void AlarmDlgTest::escapeHandsBackNothing() {
-    FixedClock clock;
+    FakeClock clock{LocalTime{7, 5, 12}};
     CAlarmDlg dlg(nullptr, &clock);
     dlg.m_nHour = 6;
     dlg.m_nMinute = 30;

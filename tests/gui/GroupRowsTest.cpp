@@ -11,22 +11,12 @@
 #include "CIconSelectDlg.h"
 #include "CVelkorDlg.h"
 #include "ClosingModalDriver.h"
-#include "LocalClock.h"
 #include "ProgramFileDialog.h"
 #include "ResourceMap.h"
 #include "Settings.h"
+#include "TestDoubles.h"
 
 namespace {
-
-class FakeClock : public LocalClock {
-public:
-    LocalTime Now() const override { return {12, 0, 30}; }
-};
-
-class NoShell : public ShellOpen {
-public:
-    bool Open(std::string_view, std::string_view, std::string_view, int) override { return true; }
-};
 
 QByteArray ReadSettings() {
     QFile file(QString::fromStdString(SettingsFilePath().string()));

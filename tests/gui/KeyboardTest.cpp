@@ -13,18 +13,13 @@
 #include "DialogTemplates.h"
 #include "GroupTable.h"
 #include "IconButtonAccessible.h"
-#include "LocalClock.h"
 #include "Settings.h"
+#include "TestDoubles.h"
 
 // The main window and the group editor used from the keyboard alone: Tab walks the controls
 // in template order, and the focused button answers Space and Enter.
 
 namespace {
-
-class FakeClock : public LocalClock {
-public:
-    LocalTime Now() const override { return {12, 0, 30}; }
-};
 
 class RecordingShell : public ShellOpen {
 public:

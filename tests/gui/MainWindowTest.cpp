@@ -9,19 +9,13 @@
 #include <vector>
 
 #include "CVelkorDlg.h"
-#include "LocalClock.h"
 #include "ResourceMap.h"
 #include "SessionGuard.h"
 #include "Settings.h"
+#include "TestDoubles.h"
 #include "WorkedExample.h"
 
 namespace {
-
-class FakeClock : public LocalClock {
-public:
-    LocalTime Now() const override { return now; }
-    LocalTime now{12, 0, 30};
-};
 
 // Shell starts and sounds, in the order they happened.
 std::vector<std::string> g_events;

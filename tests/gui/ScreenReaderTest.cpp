@@ -13,24 +13,14 @@
 #include "ClickableIconAccessible.h"
 #include "ClosingModalDriver.h"
 #include "IconButtonAccessible.h"
-#include "LocalClock.h"
 #include "Settings.h"
+#include "TestDoubles.h"
 
 // What a screen reader finds in the windows, asked in process through QAccessible as the
 // AT-SPI bridge asks: the spoken names and descriptions, kept current as the groups change,
 // and the keyboard's way to the group icon and through the picker.
 
 namespace {
-
-class FakeClock : public LocalClock {
-public:
-    LocalTime Now() const override { return {12, 0, 30}; }
-};
-
-class NoShell : public ShellOpen {
-public:
-    bool Open(std::string_view, std::string_view, std::string_view, int) override { return true; }
-};
 
 QAccessibleInterface* Accessible(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
