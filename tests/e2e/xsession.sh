@@ -5,6 +5,11 @@
 # defaults (with its taskbar and tray).
 
 xsession_stop() {
+    xsession_end_processes
+    if [ -n "${XSESSION_DIR:-}" ]; then rm -rf "$XSESSION_DIR"; fi
+}
+
+xsession_end_processes() {
     local pid
     for pid in ${XSESSION_ADOPTED:-}; do
         kill "$pid" 2>/dev/null || true
@@ -17,7 +22,6 @@ xsession_stop() {
         wait "$pid" 2>/dev/null || true
     done
     XSESSION_PIDS=
-    if [ -n "${XSESSION_DIR:-}" ]; then rm -rf "$XSESSION_DIR"; fi
 }
 
 # Starts a process in the background and remembers it for xsession_stop.
@@ -40,25 +44,50 @@ xsession_wait_for() {
 xsession_start() {
     XSESSION_DIR=$(mktemp -d)
     trap xsession_stop EXIT
-    # -displayfd picks a free display number, so checks can run side by side.
-    local numberfile="$XSESSION_DIR/display"
-    : >"$numberfile"
-    xsession_spawn Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberfile"
-    xsession_wait_for 20 grep -q . "$numberfile" || {
-        echo "Xvfb did not start" >&2
-        return 1
-    }
-    local number
-    number=$(head -n 1 "$numberfile")
-    export DISPLAY=":$number"
     export XDG_CONFIG_HOME="$XSESSION_DIR/config" XDG_RUNTIME_DIR="$XSESSION_DIR/runtime"
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
     export QT_QPA_PLATFORM=xcb
-    xsession_spawn icewm -c "${1:-/dev/null}"
-    # The window manager is up once it has set its supporting-window property.
-    xsession_wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+    # On a shared, loaded machine a server or window manager now and then fails to come up
+    # (once: icewm could not open the display Xvfb had just reported); a fresh pair is tried
+    # before the check is failed for it.
+    local attempt
+    for attempt in 1 2 3; do
+        if xsession_bring_up "${1:-/dev/null}"; then
+            return 0
+        fi
+        echo "xsession: attempt $attempt to start Xvfb and icewm failed" >&2
+        xsession_end_processes
+    done
+    return 1
+}
+
+xsession_bring_up() {
+    # -displayfd picks a free display number, so checks can run side by side.
+    local numberfile="$XSESSION_DIR/display"
+    : >"$numberfile"
+    xsession_spawn Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberfile"
+    local server=$!
+    xsession_wait_for 20 grep -q . "$numberfile" || return 1
+    export DISPLAY=":$(head -n 1 "$numberfile")"
+    # Our own server must answer before a window manager is pointed at it.
+    xsession_wait_for 10 xsession_answers "$server" || return 1
+    xsession_spawn icewm -c "$1"
+    local manager=$!
+    # The window manager is up once it has set its supporting-window property; one that
+    # died will never set it.
+    local end=$((SECONDS + 20))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+        kill -0 "$manager" 2>/dev/null || return 1
+        [ "$SECONDS" -ge "$end" ] && return 1
+        sleep 0.1
+    done
+}
+
+# True while the server with this pid runs and answers on DISPLAY.
+xsession_answers() {
+    kill -0 "$1" 2>/dev/null && xprop -root -len 0 _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
 }
 
 # Runs the calling check (`xsession_own_bus "$0" "$@"`) again inside a private session bus,
