@@ -4,28 +4,11 @@
 #include <vector>
 
 #include "GroupStart.h"
+#include "RecordingShell.h"
 
 namespace {
 
-struct Call {
-    std::string file, parameters, directory;
-    int show;
-    bool operator==(const Call&) const = default;
-};
-
-class RecordingShell : public ShellOpen {
-public:
-    void BeginGroup(int nGroup, std::string_view groupName) override {
-        calls.push_back({"group " + std::to_string(nGroup), std::string(groupName), "", 0});
-    }
-    bool Open(std::string_view file, std::string_view parameters, std::string_view directory,
-              int nShowCmd) override {
-        calls.push_back(
-            {std::string(file), std::string(parameters), std::string(directory), nShowCmd});
-        return file != "/fails";
-    }
-    std::vector<Call> calls;
-};
+using Call = RecordingShell::Call;
 
 TEST(LaunchGroup, StartsFilledPlacesInOrderAndSkipsEmptyOnes) {
     GroupTable t;
@@ -36,12 +19,13 @@ TEST(LaunchGroup, StartsFilledPlacesInOrderAndSkipsEmptyOnes) {
     t.m_strPath[0] = "/bin/other-group";
     t.m_strGroupName[1] = "Work";
     RecordingShell shell;
+    shell.failingFile = "/fails";
     LaunchGroup(t, 1, shell);
-    const std::vector<Call> expected = {{"group 1", "Work", "", 0},
-                                        {"/fails", "--one", "", SW_SHOWNOACTIVATE},
-                                        {" ", "", "", SW_SHOWNOACTIVATE},
-                                        {"/bin/second", "", "", SW_SHOWNOACTIVATE}};
+    const std::vector<Call> expected = {{"/fails", "--one", "", SW_SHOWNOACTIVATE, 1, "Work"},
+                                        {" ", "", "", SW_SHOWNOACTIVATE, 1, "Work"},
+                                        {"/bin/second", "", "", SW_SHOWNOACTIVATE, 1, "Work"}};
     EXPECT_EQ(shell.calls, expected);
+    EXPECT_EQ(shell.groups, std::vector<int>{1});
 }
 
 TEST(LaunchGroup, ShowCommandFollowsLaunchMinimized) {
@@ -52,8 +36,8 @@ TEST(LaunchGroup, ShowCommandFollowsLaunchMinimized) {
         t.m_bShowMini[4] = flag;
         RecordingShell shell;
         LaunchGroup(t, 4, shell);
-        ASSERT_EQ(shell.calls.size(), 6u);
-        for (const Call& c : std::vector<Call>(shell.calls.begin() + 1, shell.calls.end())) {
+        ASSERT_EQ(shell.calls.size(), 5u);
+        for (const Call& c : shell.calls) {
             EXPECT_EQ(c.show, flag != 0 ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE) << flag;
         }
     }
@@ -67,6 +51,7 @@ TEST(LaunchGroup, EmptyGroupAndNumbersOutsideTheTableStartNothing) {
     LaunchGroup(t, -1, shell);
     LaunchGroup(t, 5, shell);
     EXPECT_TRUE(shell.calls.empty());
+    EXPECT_TRUE(shell.groups.empty());
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "CAlarmDlg.h"
+#include "FakeClock.h"
 #include "ModalDriver.h"
-#include "TestDoubles.h"
 
 namespace {
 

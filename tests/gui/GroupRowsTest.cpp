@@ -11,10 +11,11 @@
 #include "CIconSelectDlg.h"
 #include "CVelkorDlg.h"
 #include "ClosingModalDriver.h"
+#include "FakeClock.h"
 #include "ProgramFileDialog.h"
+#include "RecordingShell.h"
 #include "ResourceMap.h"
 #include "Settings.h"
-#include "TestDoubles.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     FakeClock m_clock;
-    NoShell m_shell;
+    RecordingShell m_shell;
 };
 
 void GroupRowsTest::initTestCase() {

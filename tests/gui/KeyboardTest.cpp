@@ -11,24 +11,16 @@
 #include "ControlIds.h"
 #include "DialogBuilder.h"
 #include "DialogTemplates.h"
+#include "FakeClock.h"
 #include "GroupTable.h"
 #include "IconButtonAccessible.h"
+#include "RecordingShell.h"
 #include "Settings.h"
-#include "TestDoubles.h"
 
 // The main window and the group editor used from the keyboard alone: Tab walks the controls
 // in template order, and the focused button answers Space and Enter.
 
 namespace {
-
-class RecordingShell : public ShellOpen {
-public:
-    bool Open(std::string_view file, std::string_view, std::string_view, int) override {
-        opened.emplace_back(file);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
 
 // Every group gets one program named after its number, so a start shows which group ran.
 void GiveEveryGroupAProgram(GroupTable& table) {
@@ -71,7 +63,7 @@ void KeyboardTest::initTestCase() {
 }
 
 void KeyboardTest::init() {
-    m_shell.opened.clear();
+    m_shell.calls.clear();
     QFile::remove(QString::fromStdString(SettingsFilePath().string()));
 }
 
@@ -105,7 +97,7 @@ void KeyboardTest::tabWalksTheRowsInTemplateOrder() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), expected.last());
     QCOMPARE(AccessibleName(&dlg.LaunchButton(4)), QStringLiteral("Launch Program Group5"));
-    QVERIFY2(m_shell.opened.empty(), "walking starts nothing");
+    QVERIFY2(m_shell.calls.empty(), "walking starts nothing");
 }
 
 void KeyboardTest::keyOnAStartButtonStartsThatGroup_data() {
@@ -129,7 +121,7 @@ void KeyboardTest::keyOnAStartButtonStartsThatGroup() {
     }
     QCOMPARE(QApplication::focusWidget(), &dlg.LaunchButton(group));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-    QCOMPARE(m_shell.opened, std::vector<std::string>{"/bin/group" + std::to_string(group)});
+    QCOMPARE(m_shell.Files(), std::vector<std::string>{"/bin/group" + std::to_string(group)});
     QVERIFY2(dlg.isVisible(), "a key on a button never closes the main window");
 }
 

@@ -9,26 +9,17 @@
 #include <vector>
 
 #include "CVelkorDlg.h"
+#include "FakeClock.h"
+#include "RecordingShell.h"
 #include "ResourceMap.h"
 #include "SessionGuard.h"
 #include "Settings.h"
-#include "TestDoubles.h"
 #include "WorkedExample.h"
 
 namespace {
 
 // Shell starts and sounds, in the order they happened.
 std::vector<std::string> g_events;
-
-class RecordingShell : public ShellOpen {
-public:
-    bool Open(std::string_view file, std::string_view parameters, std::string_view,
-              int nShowCmd) override {
-        g_events.push_back("open " + std::string(file) + " [" + std::string(parameters) + "] " +
-                           std::to_string(nShowCmd));
-        return true;
-    }
-};
 
 QImage IconImage(const QIcon& icon) {
     return icon.pixmap(32, 32).toImage();
@@ -72,6 +63,7 @@ private:
 
 void MainWindowTest::init() {
     g_events.clear();
+    m_shell.log = &g_events;
     QFile::remove(QString::fromStdString(SettingsFilePath().string()));
     CWavePlayer::SetTestOutput({[](QByteArrayView, bool bLoop) {
                                     g_events.push_back(bLoop ? "looping sound" : "sound");

@@ -12,9 +12,10 @@
 #include "CVelkorDlg.h"
 #include "ClickableIconAccessible.h"
 #include "ClosingModalDriver.h"
+#include "FakeClock.h"
 #include "IconButtonAccessible.h"
+#include "RecordingShell.h"
 #include "Settings.h"
-#include "TestDoubles.h"
 
 // What a screen reader finds in the windows, asked in process through QAccessible as the
 // AT-SPI bridge asks: the spoken names and descriptions, kept current as the groups change,
@@ -63,7 +64,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     FakeClock m_clock;
-    NoShell m_shell;
+    RecordingShell m_shell;
 };
 
 void ScreenReaderTest::initTestCase() {
