@@ -47,8 +47,9 @@ constexpr QColor kAlarmOffHoverText{100, 100, 255};
 
 }  // namespace
 
-CVelkorDlg::CVelkorDlg(QWidget* parent, const LocalClock* clock, ShellOpen* shell)
-    : QDialog(parent), m_hIcon(LoadVelkorIcon(kProgramIcon)) {
+CVelkorDlg::CVelkorDlg(QWidget* parent, const LocalClock* clock, ShellOpen* shell,
+                       SoundOutput* sound)
+    : QDialog(parent), m_hIcon(LoadVelkorIcon(kProgramIcon)), m_wavePlayer(sound) {
     if (clock == nullptr) {
         m_ownClock = std::make_unique<SystemClock>();
         clock = m_ownClock.get();

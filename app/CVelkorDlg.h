@@ -26,9 +26,9 @@ class CVelkorDlg : public QDialog, private AlarmActions {
 public:
     static constexpr unsigned kTemplateId = TemplateId::kMain;
 
-    // The clock and the shell default to the real ones; tests pass their own.
+    // The clock, the shell and the sound output default to the real ones; tests pass their own.
     explicit CVelkorDlg(QWidget* parent = nullptr, const LocalClock* clock = nullptr,
-                        ShellOpen* shell = nullptr);
+                        ShellOpen* shell = nullptr, SoundOutput* sound = nullptr);
     ~CVelkorDlg() override;
 
     // Shows the window and runs it until a close or the tray's exit ends it. Unlike exec(),

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayView>
-#include <QPointer>
 #include <QString>
-#include <functional>
+#include <memory>
 
-class QAudioSink;
+#include "SoundOutput.h"
 
 // Holds one WAVE sound taken from the program's resources and plays it in the background.
 //
@@ -18,7 +16,9 @@ class QAudioSink;
 // library, the bundle must stay registered for as long as its sound is loaded or playing.
 class CWavePlayer {
 public:
-    CWavePlayer();
+    // Plays through `output`, which must outlive the player; null is the system's default
+    // audio output.
+    explicit CWavePlayer(SoundOutput* output = nullptr);
     virtual ~CWavePlayer();
 
     CWavePlayer(const CWavePlayer&) = delete;
@@ -35,18 +35,7 @@ public:
     // Stops the sound if it plays and forgets the loaded one.
     void Unload();
 
-    // Used by tests only: stands in for the audio output of every player, so a test can see
-    // what would be played and stopped without an audio server. An empty output restores the
-    // real one.
-    struct TestOutput {
-        std::function<bool(QByteArrayView wave, bool bLoop)> play;
-        std::function<void()> stop;
-    };
-    static void SetTestOutput(TestOutput output);
-
 private:
-    void StopSound();
-
     // Start of the loaded WAVE image; null when nothing is loaded.
     const char* m_pWave = nullptr;
     bool m_bLoaded = false;
@@ -56,7 +45,6 @@ private:
     // is stored compressed.
     QByteArray m_waveData;
 
-    // The output of the sound last started, with its sample stream as child; null when none.
-    // The application object owns it (see StopSound).
-    QPointer<QAudioSink> m_pSink;
+    std::unique_ptr<SoundOutput> m_ownOutput;
+    SoundOutput* m_output;
 };

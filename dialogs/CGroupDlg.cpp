@@ -11,7 +11,6 @@
 #include "GroupIcons.h"
 #include "IconNames.h"
 #include "ProgramFile.h"
-#include "ProgramFileDialog.h"
 #include "ResourceMap.h"
 
 namespace {
@@ -41,7 +40,9 @@ QIcon ProgramIcon(const QString& path) {
 
 }  // namespace
 
-CGroupDlg::CGroupDlg(QWidget* parent) : SecondaryDialog(kTemplateId, parent) {}
+CGroupDlg::CGroupDlg(QWidget* parent, FileChooser* chooser)
+    : SecondaryDialog(kTemplateId, parent),
+      m_chooser(chooser != nullptr ? chooser : &m_fileDialog) {}
 
 void CGroupDlg::AttachControls(DialogBuilder& builder) {
     builder.attach(ControlId::kGroupMinimized, &m_chkMinimized);
@@ -147,7 +148,7 @@ void CGroupDlg::ResetIconIfEmpty() {
 }
 
 void CGroupDlg::BrowseProgram(int nRow) {
-    const QString chosen = ProgramFileDialog::GetProgram(this, m_strPath[nRow]);
+    const QString chosen = m_chooser->GetProgram(this, m_strPath[nRow]);
     if (chosen.isEmpty())
         return;
     m_strPath[nRow] = chosen;

@@ -7,6 +7,7 @@
 #include "CIconButton.h"
 #include "ClickableIcon.h"
 #include "ControlIds.h"
+#include "ProgramFileDialog.h"
 #include "SecondaryDialog.h"
 
 // The group editor: five program rows (picture, path, arguments, delete), the group's name,
@@ -19,7 +20,9 @@ public:
     static constexpr unsigned kTemplateId = TemplateId::kGroup;
     static constexpr int kRows = 5;
 
-    explicit CGroupDlg(QWidget* parent = nullptr);
+    // Programs are chosen through `chooser`, which must outlive the dialog; null is the
+    // open-file dialog.
+    explicit CGroupDlg(QWidget* parent = nullptr, FileChooser* chooser = nullptr);
 
     std::array<QString, kRows> m_strPath;
     std::array<QString, kRows> m_strArguments;
@@ -57,6 +60,8 @@ private:
     // The spoken names of a row's buttons: its number and its program.
     void DescribeRow(int nRow);
 
+    ProgramFileDialog m_fileDialog;
+    FileChooser* m_chooser;
     QCheckBox m_chkMinimized;
     ClickableIcon m_icoGroup;
     std::array<CIconButton, kRows> m_btnPath;

@@ -6,7 +6,6 @@
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
-#include <optional>
 
 #include "ProgramFile.h"
 
@@ -16,8 +15,6 @@ const QString kApplications = QStringLiteral("Applications (*.desktop)");
 // Name patterns cannot say "executable": the proxy below narrows this one down.
 const QString kPrograms = QStringLiteral("Programs (*)");
 const QString kAllFiles = QStringLiteral("All Files (*)");
-
-std::optional<QString> g_nextFileName;
 
 // Hides files without execute permission while the "Programs" filter is chosen.
 class ExecutableFilter : public QSortFilterProxyModel {
@@ -96,18 +93,9 @@ void ProgramFileDialog::Configure(QFileDialog& dialog, const QString& currentPat
 }
 
 QString ProgramFileDialog::GetProgram(QWidget* parent, const QString& currentPath) {
-    if (g_nextFileName) {
-        const QString name = *g_nextFileName;
-        g_nextFileName.reset();
-        return name;
-    }
     QFileDialog dialog(parent);
     Configure(dialog, currentPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
-}
-
-void ProgramFileDialog::SetNextFileName(const QString& fileName) {
-    g_nextFileName = fileName;
 }

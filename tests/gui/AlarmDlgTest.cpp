@@ -46,7 +46,7 @@ struct Opened {
 
 // Answers the next message box and records its text.
 void AnswerMessageBox(QString& text, bool& answered) {
-    WhenModal(
+    OnNextModal(
         [&text](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 text = box->text();
@@ -81,8 +81,7 @@ private slots:
 };
 
 void AlarmDlgTest::cleanup() {
-    while (QWidget* modal = QApplication::activeModalWidget())
-        modal->close();
+    CloseModals();
 }
 
 void AlarmDlgTest::opensWithTheCallersValues_data() {
@@ -321,7 +320,7 @@ void AlarmDlgTest::keyboardAloneSetsTheAlarm() {
     dlg.m_nHour = 6;
     dlg.m_nMinute = 30;
     bool driven = false;
-    WhenModal(
+    OnNextModal(
         [](QWidget* modal) {
             QApplication::setActiveWindow(modal);
             if (!QTest::qWaitForWindowActive(modal))
@@ -367,7 +366,7 @@ void AlarmDlgTest::okHandsBackOnlyNumbersInRange() {
     FakeClock clock{LocalTime{7, 5, 12}};
     CAlarmDlg dlg(nullptr, &clock);
     bool driven = false;
-    WhenModal(
+    OnNextModal(
         [&](QWidget* modal) {
             auto* d = static_cast<CAlarmDlg*>(modal);
             auto* hourField = qobject_cast<QLineEdit*>(d->Control(CAlarmDlg::kHourId));
@@ -415,7 +414,7 @@ void AlarmDlgTest::escapeHandsBackNothing() {
     dlg.m_nMinute = 30;
     bool driven = false;
     int boxes = 0;
-    WhenModal(
+    OnNextModal(
         [&boxes](QWidget* modal) {
             QApplication::setActiveWindow(modal);
             if (!QTest::qWaitForWindowActive(modal))

@@ -13,8 +13,9 @@
 #include "CGroupDlg.h"
 #include "CIconSelectDlg.h"
 #include "CTextEntryDlg.h"
-#include "ClosingModalDriver.h"
+#include "FakeFileChooser.h"
 #include "FixtureFile.h"
+#include "ModalDriver.h"
 #include "ProgramFileDialog.h"
 #include "ResourceMap.h"
 
@@ -118,8 +119,7 @@ void GroupDlgTest::initTestCase() {
 }
 
 void GroupDlgTest::cleanup() {
-    while (QWidget* modal = QApplication::activeModalWidget())
-        modal->close();
+    CloseModals();
 }
 
 void GroupDlgTest::rowsShowTheirPrograms_data() {
@@ -334,12 +334,17 @@ void GroupDlgTest::browsing() {
     QFETCH(QString, path);
     QFETCH(QString, caption);
     QFETCH(QString, picture);
-    CGroupDlg dlg;
+    FakeFileChooser chooser;
+    chooser.answer = chosen.isEmpty() ? QString() : File(chosen);
+    CGroupDlg dlg(nullptr, &chooser);
     dlg.m_strPath[2] = File("velkor-test-app");
     dlg.m_strArguments[2] = QStringLiteral("-x");
     dlg.Create();
-    ProgramFileDialog::SetNextFileName(chosen.isEmpty() ? QString() : File(chosen));
     dlg.PathButton(2).click();
+    // Asked once, over the editor, starting from the row's own program.
+    QCOMPARE(chooser.asked, 1);
+    QCOMPARE(chooser.askedParent, &dlg);
+    QCOMPARE(chooser.askedPath, File("velkor-test-app"));
     QCOMPARE(dlg.m_strPath[2], File(path));
     QCOMPARE(dlg.PathButton(2).text(), caption);
     QCOMPARE(Shown(dlg.ProgramPicture(2)), Expected(picture));
@@ -347,12 +352,13 @@ void GroupDlgTest::browsing() {
 }
 
 void GroupDlgTest::browsingKeepsTheTick() {
-    CGroupDlg dlg;
+    FakeFileChooser chooser;
+    chooser.answer = File("velkor-test-app");
+    CGroupDlg dlg(nullptr, &chooser);
     bool driven = false;
     OnNextModal(
         [&](QWidget* editor) {
             dlg.MinimizedCheck().click();
-            ProgramFileDialog::SetNextFileName(File("velkor-test-app"));
             dlg.PathButton(0).click();
             QVERIFY(dlg.MinimizedCheck().isChecked());
             PressEnter(editor);

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,9 +11,8 @@
 #include "CGroupDlg.h"
 #include "CIconSelectDlg.h"
 #include "CVelkorDlg.h"
-#include "ClosingModalDriver.h"
 #include "FakeClock.h"
-#include "ProgramFileDialog.h"
+#include "ModalDriver.h"
 #include "RecordingShell.h"
 #include "ResourceMap.h"
 #include "Settings.h"
@@ -61,8 +61,7 @@ void GroupRowsTest::init() {
 }
 
 void GroupRowsTest::cleanup() {
-    while (QWidget* modal = QApplication::activeModalWidget())
-        modal->close();
+    CloseModals();
 }
 
 void GroupRowsTest::editorResultReachesTheRowOnlyOnOk_data() {
@@ -89,7 +88,7 @@ void GroupRowsTest::editorResultReachesTheRowOnlyOnOk() {
     const QString oldCaption = main.NameButton(3).text();
 
     const QString newProgram = m_dir.filePath("tool");
-    bool driven = false, named = false, picked = false;
+    bool driven = false, browsed = false, named = false, picked = false;
     QStringList seenPaths, seenArguments;
     QString seenName;
     int seenIcon = -1, seenShowMini = -1;
@@ -106,7 +105,14 @@ void GroupRowsTest::editorResultReachesTheRowOnlyOnOk() {
             seenShowMini = editor->m_bShowMini;
 
             editor->DeleteButton(0).click();
-            ProgramFileDialog::SetNextFileName(newProgram);
+            OnNextModal(
+                [&newProgram](QWidget* files) {
+                    auto* dialog = qobject_cast<QFileDialog*>(files);
+                    QVERIFY(dialog != nullptr);
+                    dialog->selectFile(newProgram);
+                    QTest::keyClick(dialog, Qt::Key_Return);
+                },
+                browsed);
             editor->PathButton(4).click();
             editor->MinimizedCheck().click();
             OnNextModal(
@@ -127,7 +133,7 @@ void GroupRowsTest::editorResultReachesTheRowOnlyOnOk() {
         },
         driven);
     QTest::mouseClick(&main.NameButton(3), Qt::LeftButton);  // button 1021
-    QVERIFY(driven && named && picked);
+    QVERIFY(driven && browsed && named && picked);
 
     // The editor got the group's own entries.
     QStringList paths, arguments;

@@ -17,6 +17,7 @@
 #include "CAboutDlg.h"
 #include "CHyperLink.h"
 #include "DialogBuilder.h"
+#include "ModalDriver.h"
 #include "Opener.h"
 #include "ProjectInfo.h"
 
@@ -539,20 +540,22 @@ void HyperLinkTest::newAboutBoxStartsNotFollowed() {
 
 void HyperLinkTest::enterClosesTheBoxAndTheLinkDoesNot() {
     CAboutDlg dlg(m_opener);
-    bool drove = false;
-    QTimer::singleShot(0, [&] {
-        if (QApplication::activeModalWidget() != &dlg)
-            return dlg.reject();
-        QSignalSpy spy(&dlg.Link(), &CHyperLink::OpenFinished);
-        QTest::mouseClick(&dlg.Link(), Qt::LeftButton);
-        if (!Opened(WaitForOpen(spy)) || !dlg.isVisible())
-            return dlg.reject();
-        // Enter on the link reaches the default button.
-        QTest::keyClick(&dlg.Link(), Qt::Key_Return);
-        drove = true;
-    });
+    bool drove = false, opened = false;
+    OnNextModal(
+        [&](QWidget* modal) {
+            if (modal != &dlg)
+                return;
+            QSignalSpy spy(&dlg.Link(), &CHyperLink::OpenFinished);
+            QTest::mouseClick(&dlg.Link(), Qt::LeftButton);
+            opened = Opened(WaitForOpen(spy));
+            if (!opened || !dlg.isVisible())
+                return;
+            // Enter on the link reaches the default button.
+            QTest::keyClick(&dlg.Link(), Qt::Key_Return);
+        },
+        drove);
     QCOMPARE(dlg.DoModal(), int(SecondaryDialog::IDOK));
-    QVERIFY(drove);
+    QVERIFY(drove && opened);
     QCOMPARE(OpenerCalls().size(), 1);
 }
 

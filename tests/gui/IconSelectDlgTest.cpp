@@ -55,7 +55,7 @@ void IconSelectDlgTest::buttonHandsBackItsNumber() {
     CIconSelectDlg dlg;
     QImage shown;
     bool driven = false;
-    WhenModal(
+    OnNextModal(
         [&](QWidget* modal) {
             CIconButton* button = IconButton(modal, buttonId);
             if (button == nullptr)
@@ -149,7 +149,7 @@ void IconSelectDlgTest::closingHandsBackNothing() {
     QFETCH(int, selected);
     CIconSelectDlg dlg;
     bool driven = false;
-    WhenModal(
+    OnNextModal(
         [&](QWidget* modal) {
             if (click)
                 QTest::mouseClick(IconButton(modal, 1026), Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include "FakeClock.h"
 #include "GroupTable.h"
 #include "IconButtonAccessible.h"
+#include "ModalDriver.h"
 #include "RecordingShell.h"
 #include "Settings.h"
 
@@ -148,40 +149,37 @@ void KeyboardTest::groupEditorFromTheKeyboard() {
     QList<int> walked;
     QStringList unnamed;
     bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* editor = qobject_cast<CGroupDlg*>(QApplication::activeModalWidget());
-        if (editor == nullptr) {
-            return;
-        }
-        ran = true;
-        // The widget becomes active a moment after its platform window, now that the editor
-        // is a child of the main window; the walk starts from the widget's focus.
-        if (!QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; })) {
-            editor->reject();
-            return;
-        }
-        // Keys go to the editor's own focus: one sent to the window below could open a second
-        // editor that nothing drives.
-        const auto focus = [editor] {
-            QWidget* widget = editor->focusWidget();
-            return widget != nullptr ? widget : editor;
-        };
-        for (int i = 0; i < expected.size(); ++i) {
-            walked << ControlNumberOf(focus());
-            if (AccessibleName(focus()).isEmpty()) {
-                unnamed << QString::number(ControlNumberOf(focus()));
+    OnNextModal(
+        [&](QWidget* modal) {
+            auto* editor = qobject_cast<CGroupDlg*>(modal);
+            if (editor == nullptr) {
+                return;
             }
-            if (i + 1 < expected.size()) {
-                QTest::keyClick(focus(), Qt::Key_Tab);
+            // The widget becomes active a moment after its platform window, now that the editor
+            // is a child of the main window; the walk starts from the widget's focus.
+            if (!QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; })) {
+                return;
             }
-        }
-        // The walk ends on "Launch minimized": Space ticks it, Enter presses the default OK.
-        QTest::keyClick(focus(), Qt::Key_Space);
-        QTest::keyClick(focus(), Qt::Key_Return);
-        if (editor->isVisible()) {
-            editor->reject();
-        }
-    });
+            // Keys go to the editor's own focus: one sent to the window below could open a second
+            // editor that nothing drives.
+            const auto focus = [editor] {
+                QWidget* widget = editor->focusWidget();
+                return widget != nullptr ? widget : editor;
+            };
+            for (int i = 0; i < expected.size(); ++i) {
+                walked << ControlNumberOf(focus());
+                if (AccessibleName(focus()).isEmpty()) {
+                    unnamed << QString::number(ControlNumberOf(focus()));
+                }
+                if (i + 1 < expected.size()) {
+                    QTest::keyClick(focus(), Qt::Key_Tab);
+                }
+            }
+            // The walk ends on "Launch minimized": Space ticks it, Enter presses the default OK.
+            QTest::keyClick(focus(), Qt::Key_Space);
+            QTest::keyClick(focus(), Qt::Key_Return);
+        },
+        ran);
     QTest::keyClick(&dlg.NameButton(0), Qt::Key_Space);
     QTRY_VERIFY(ran);
     QCOMPARE(walked, expected);

@@ -10,6 +10,8 @@
 
 #include "CVelkorDlg.h"
 #include "FakeClock.h"
+#include "FakeSoundOutput.h"
+#include "ModalDriver.h"
 #include "RecordingShell.h"
 #include "ResourceMap.h"
 #include "SessionGuard.h"
@@ -59,28 +61,23 @@ private slots:
 private:
     FakeClock m_clock;
     RecordingShell m_shell;
+    FakeSoundOutput m_sound;
 };
 
 void MainWindowTest::init() {
     g_events.clear();
     m_shell.log = &g_events;
     QFile::remove(QString::fromStdString(SettingsFilePath().string()));
-    CWavePlayer::SetTestOutput({[](QByteArrayView, bool bLoop) {
-                                    g_events.push_back(bLoop ? "looping sound" : "sound");
-                                    return true;
-                                },
-                                [] {}});
+    m_sound.log = &g_events;
     m_clock.now = {12, 0, 30};
 }
 
 void MainWindowTest::cleanup() {
-    CWavePlayer::SetTestOutput({});
-    if (QWidget* modal = QApplication::activeModalWidget())
-        modal->close();
+    CloseModals();
 }
 
 void MainWindowTest::startsWithDefaultsWithoutASettingsFile() {
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell, &m_sound);
     const QImage emptySlot = IconImage(LoadVelkorIcon(133));
     const QImage launch = IconImage(LoadVelkorIcon(132));
     for (int g = 0; g < 5; ++g) {
@@ -116,7 +113,7 @@ void MainWindowTest::showsOddValuesFromTheSettingsFile() {
                        "Hour3=30\nMinute3=-3\nSetAlarm3=5\nGroupIcon3=20\n"
                        "Hour4=100\nMinute4=7\nGroupIcon4=-1\n"
                        "GroupName5=\nHour5=9\nMinute5=10\nSetAlarm5=-1\n"));
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell, &m_sound);
     struct Row {
         QString caption;
         QColor normal, hover;
@@ -160,7 +157,7 @@ void MainWindowTest::timeFontHasTheCellHeightOfElevenPoints() {
 }
 
 void MainWindowTest::escapeAndOkLeaveTheWindowOpen() {
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell, &m_sound);
     bool ended = false;
     connect(&dlg, &QDialog::finished, this, [&] { ended = true; });
     dlg.show();
@@ -174,7 +171,7 @@ void MainWindowTest::escapeAndOkLeaveTheWindowOpen() {
 }
 
 void MainWindowTest::closeRequestSavesAndEndsTheRun() {
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell, &m_sound);
     FillWorkedExample(dlg.Groups());
     QTimer::singleShot(0, &dlg, [&dlg] { dlg.close(); });
     dlg.exec();  // returns only when the close request ended the run
@@ -185,7 +182,7 @@ void MainWindowTest::closeRequestSavesAndEndsTheRun() {
 }
 
 void MainWindowTest::quitSignalSavesAndEndsTheRun() {
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell, &m_sound);
     SessionGuard guard(dlg);
     dlg.Groups().m_nHour[2] = 21;
     bool nestedEnded = false;
@@ -202,7 +199,7 @@ void MainWindowTest::quitSignalSavesAndEndsTheRun() {
 }
 
 void MainWindowTest::alarmsPlayTheSoundThenStartTheGroup() {
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell, &m_sound);
     GroupTable& t = dlg.Groups();
     for (int g : {1, 3}) {
         t.m_bSetAlarm[g] = 1;
@@ -231,7 +228,7 @@ void MainWindowTest::alarmsPlayTheSoundThenStartTheGroup() {
 }
 
 void MainWindowTest::alarmFiresWhileAModalDialogIsOpen() {
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell, &m_sound);
     dlg.Groups().m_strPath[GroupTable::ProgramIndex(2, 4)] = "/bin/late";
     m_clock.now = {6, 15, 1};
     bool startedInsideDialog = false;
@@ -264,7 +261,7 @@ void MainWindowTest::alarmFiresWhileAModalDialogIsOpen() {
 }
 
 void MainWindowTest::startButtonLaunchesItsGroup() {
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    CVelkorDlg dlg(nullptr, &m_clock, &m_shell, &m_sound);
     GroupTable& t = dlg.Groups();
     t.m_strPath[GroupTable::ProgramIndex(3, 0)] = "/bin/first";
     t.m_strArguments[GroupTable::ProgramIndex(3, 0)] = "-a \"b c\"";

@@ -9,6 +9,7 @@
 #include "CVelkorDlg.h"
 #include "FakeNotificationArea.h"
 #include "MenuResource.h"
+#include "ModalDriver.h"
 #include "Settings.h"
 
 namespace {
@@ -79,8 +80,7 @@ void MainWindowTrayTest::init() {
 void MainWindowTrayTest::cleanup() {
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
-    if (QWidget* modal = QApplication::activeModalWidget())
-        modal->close();
+    CloseModals();
     CSystemTray::SetTestNotificationArea(nullptr);
 }
 
@@ -412,16 +412,18 @@ void MainWindowTrayTest::aboutBoxOpensFromBothMenus() {
     CVelkorDlg dlg;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    bool opened = false;
-    QTimer::singleShot(0, this, [&] {
-        auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
-        if (about == nullptr)
-            return;
-        opened = about->isVisible();
-        about->reject();
-    });
+    bool driven = false, opened = false;
+    OnNextModal(
+        [&](QWidget* modal) {
+            auto* about = qobject_cast<CAboutDlg*>(modal);
+            if (about == nullptr)
+                return;
+            opened = about->isVisible();
+            about->reject();
+        },
+        driven);
     choose(dlg);  // returns when the box is closed
-    QVERIFY(opened);
+    QVERIFY(driven && opened);
 }
 
 QTEST_MAIN(MainWindowTrayTest)

@@ -11,9 +11,9 @@
 #include "CIconSelectDlg.h"
 #include "CVelkorDlg.h"
 #include "ClickableIconAccessible.h"
-#include "ClosingModalDriver.h"
 #include "FakeClock.h"
 #include "IconButtonAccessible.h"
+#include "ModalDriver.h"
 #include "RecordingShell.h"
 #include "Settings.h"
 
@@ -82,8 +82,7 @@ void ScreenReaderTest::init() {
 }
 
 void ScreenReaderTest::cleanup() {
-    while (QWidget* modal = QApplication::activeModalWidget())
-        modal->close();
+    CloseModals();
 }
 
 void ScreenReaderTest::mainRowsSayTheirGroup_data() {

@@ -54,8 +54,7 @@ private slots:
 };
 
 void SecondaryDialogTest::cleanup() {
-    while (QWidget* modal = QApplication::activeModalWidget())
-        modal->close();
+    CloseModals();
 }
 
 void SecondaryDialogTest::parsesWholeNumbers_data() {
@@ -115,7 +114,7 @@ void SecondaryDialogTest::enterConfirmsAndEscapeCancels() {
     NumbersDialog dlg;
     dlg.m_nHour = 4;
     bool driven = false;
-    WhenModal(
+    OnNextModal(
         [key](QWidget* modal) {
             auto* hourField =
                 qobject_cast<QLineEdit*>(static_cast<SecondaryDialog*>(modal)->Control(1037));
@@ -148,7 +147,7 @@ void SecondaryDialogTest::refusedFieldStopsTheExchangeThere() {
 
     QString message;
     bool answered = false;
-    WhenModal(
+    OnNextModal(
         [&message](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             if (box == nullptr)
@@ -169,7 +168,7 @@ void SecondaryDialogTest::refusedFieldStopsTheExchangeThere() {
 
     // OK with the field still refused keeps the dialog open.
     answered = false;
-    WhenModal([](QWidget* modal) { modal->close(); }, answered);
+    OnNextModal([](QWidget* modal) { modal->close(); }, answered);
     dlg.accept();
     QVERIFY(answered);
     QVERIFY(dlg.isVisible());

@@ -54,7 +54,7 @@ void TextEntryDlgTest::handsBackTheTextOnlyOnOk() {
     dlg.m_strText = QStringLiteral("Games");
     QString shown;
     bool driven = false;
-    WhenModal(
+    OnNextModal(
         [&](QWidget* modal) {
             auto* edit = qobject_cast<QLineEdit*>(
                 static_cast<CTextEntryDlg*>(modal)->Control(CTextEntryDlg::kTextId));

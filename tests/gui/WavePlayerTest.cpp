@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "CWavePlayer.h"
+#include "FakeSoundOutput.h"
 #include "WaveImage.h"
 #include "WaveSampleStream.h"
 
@@ -61,26 +62,6 @@ QByteArray ExtensibleTail(quint16 subFormat) {
     qToLittleEndian<quint16>(subFormat, extra.data() + 8);
     return extra;
 }
-
-// Records what the players hand to the audio output while a test runs.
-struct OutputRecorder {
-    int nPlays = 0;
-    int nStops = 0;
-    bool bLastLoop = false;
-    QByteArrayView lastWave;
-    bool bAnswer = true;
-
-    OutputRecorder() {
-        CWavePlayer::SetTestOutput({[this](QByteArrayView wave, bool bLoop) {
-                                        ++nPlays;
-                                        lastWave = wave;
-                                        bLastLoop = bLoop;
-                                        return bAnswer;
-                                    },
-                                    [this] { ++nStops; }});
-    }
-    ~OutputRecorder() { CWavePlayer::SetTestOutput({}); }
-};
 
 int g_nMessages = 0;
 void CountMessages(QtMsgType, const QMessageLogContext&, const QString&) {
@@ -167,11 +148,11 @@ void WavePlayerTest::embeddedSoundIsClean() {
 }
 
 void WavePlayerTest::playWithoutLoadIsSilent() {
-    OutputRecorder output;
-    CWavePlayer player;
+    FakeSoundOutput output;
+    CWavePlayer player(&output);
     QCOMPARE(player.Play(false), false);
     QCOMPARE(player.Play(true), false);
-    QCOMPARE(output.nPlays, 0);
+    QCOMPARE(output.plays, 0);
 }
 
 void WavePlayerTest::loadFindsNamesWithoutCase_data() {
@@ -190,27 +171,27 @@ void WavePlayerTest::loadFindsNamesWithoutCase_data() {
 void WavePlayerTest::loadFindsNamesWithoutCase() {
     QFETCH(QString, name);
     QFETCH(bool, found);
-    OutputRecorder output;
-    CWavePlayer player;
+    FakeSoundOutput output;
+    CWavePlayer player(&output);
     QCOMPARE(player.LoadFromResource(name, QString()), found);
     QCOMPARE(player.Play(false), found);
-    QCOMPARE(output.nPlays, found ? 1 : 0);
+    QCOMPARE(output.plays, found ? 1 : 0);
     if (found) {
         QCOMPARE(output.lastWave, EmbeddedSound());
     }
 }
 
 void WavePlayerTest::failedLoadStopsAndEmptiesLoadedPlayer() {
-    OutputRecorder output;
-    CWavePlayer player;
+    FakeSoundOutput output;
+    CWavePlayer player(&output);
     QVERIFY(player.LoadFromResource(QStringLiteral("LaunchSound")));
     QVERIFY(player.Play(true));
-    const int stopsBefore = output.nStops;
+    const int stopsBefore = output.stops;
 
     QCOMPARE(player.LoadFromResource(QStringLiteral("Missing")), false);
-    QCOMPARE(output.nStops, stopsBefore + 1);  // the looping sound was cut off
+    QCOMPARE(output.stops, stopsBefore + 1);  // the looping sound was cut off
     QCOMPARE(player.Play(false), false);
-    QCOMPARE(output.nPlays, 1);
+    QCOMPARE(output.plays, 1);
 
     // A good load afterwards works again.
     QVERIFY(player.LoadFromResource(QStringLiteral("launchSOUND")));
@@ -218,45 +199,45 @@ void WavePlayerTest::failedLoadStopsAndEmptiesLoadedPlayer() {
 }
 
 void WavePlayerTest::playHandsOverImageAndLoopFlag() {
-    OutputRecorder output;
-    CWavePlayer player;
+    FakeSoundOutput output;
+    CWavePlayer player(&output);
     QVERIFY(player.LoadFromResource(QStringLiteral("LaunchSound")));
 
     QVERIFY(player.Play(false));
-    QCOMPARE(output.bLastLoop, false);
+    QCOMPARE(output.lastLoop, false);
     // Nothing copied: the output gets the resource's own memory.
     QCOMPARE(static_cast<const void*>(output.lastWave.data()), QResource(kSoundPath).data());
     QCOMPARE(output.lastWave.size(), 46396);
 
     QVERIFY(player.Play(true));
-    QCOMPARE(output.bLastLoop, true);
+    QCOMPARE(output.lastLoop, true);
 
     // The output's answer is the result; the player stays loaded.
-    output.bAnswer = false;
+    output.answer = false;
     QCOMPARE(player.Play(false), false);
-    output.bAnswer = true;
+    output.answer = true;
     QCOMPARE(player.Play(false), true);
-    QCOMPARE(output.nPlays, 4);
+    QCOMPARE(output.plays, 4);
 }
 
 void WavePlayerTest::unloadAndDestructorStop() {
-    OutputRecorder output;
+    FakeSoundOutput output;
     {
-        CWavePlayer player;
+        CWavePlayer player(&output);
         QVERIFY(player.LoadFromResource(QStringLiteral("LaunchSound")));
         QVERIFY(player.Play(true));
-        const int stopsBefore = output.nStops;
+        const int stopsBefore = output.stops;
         player.Unload();
-        QCOMPARE(output.nStops, stopsBefore + 1);
+        QCOMPARE(output.stops, stopsBefore + 1);
         QCOMPARE(player.Play(false), false);
-        QCOMPARE(output.nPlays, 1);
+        QCOMPARE(output.plays, 1);
 
         QVERIFY(player.LoadFromResource(QStringLiteral("LaunchSound")));
         QVERIFY(player.Play(true));
     }
     // The loaded player's destructor stopped the looping sound: every load and the destructor
     // each stop once, and so did the explicit Unload.
-    QCOMPARE(output.nStops, 4);
+    QCOMPARE(output.stops, 4);
 }
 
 void WavePlayerTest::loadFromModule_data() {
@@ -284,8 +265,8 @@ void WavePlayerTest::loadFromModule() {
     QVERIFY(QResource(QStringLiteral(":/test-module/sounds/Chime.wav")).compressionAlgorithm() !=
             QResource::NoCompression);
 
-    OutputRecorder output;
-    CWavePlayer player;
+    FakeSoundOutput output;
+    CWavePlayer player(&output);
     QCOMPARE(player.LoadFromResource(name, module), found);
     QCOMPARE(player.Play(false), found);
     if (found) {
