@@ -327,9 +327,10 @@ void CVelkorDlg::paintEvent(QPaintEvent* event) {
     if (m_bPicturesPrepared)
         return;
     m_bPicturesPrepared = true;
-    // Once the window is on screen, not on the way there, and not on the click that opens
-    // the icon picker: decoding its fifty pictures is most of that dialog's first opening.
+    // Once the window is on screen, not on the way there, and not on the click that opens a
+    // dialog: done there, the work of a first opening made it several times slower.
     QTimer::singleShot(0, this, [] { CIconSelectDlg::PreparePictures(); });
+    QTimer::singleShot(0, this, [] { CGroupDlg::PrepareFirstOpening(); });
 }
 
 void CVelkorDlg::changeEvent(QEvent* event) {

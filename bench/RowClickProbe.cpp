@@ -3,14 +3,19 @@
 //   editor: the main window's name button opens the group editor, with five programs whose
 //           icons are looked up in the icon theme;
 //   picker: the editor's group icon picture opens the icon picker (50 icon buttons);
-// each against the toolkit's floor: a plain button opening a bare dialog with as many plain
-// buttons (17 and 51).
+// each against the toolkit's floor: a plain button opening a bare dialog made of the toolkit's
+// own widgets, as many and of the same kinds (for the editor 17 buttons, 11 labels, a group
+// box, 4 lines and a check box; for the picker 51 buttons).
 //
 //   velkor_row_click_probe [runs]        runs all four, alternating; medians and ratios
 //   velkor_row_click_probe --child MODE  one measured opening (used by the driver)
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSet>
 #include <QTimer>
@@ -26,7 +31,7 @@
 
 namespace {
 
-constexpr int kEditorButtons = 17;  // 5 paths, 5 arguments, 5 deletes, the name and OK
+constexpr int kEditorWidgets = 34;
 constexpr int kPickerButtons = 51;  // 50 icons and OK
 
 // Prints the time from Arm() to the end of the first paint of a window that did not exist
@@ -83,6 +88,53 @@ void OpenBare(int buttons) {
     dlg.exec();
 }
 
+// The editor's controls where the editor has them, with its texts and pictures (ready
+// beforehand, as the editor's are): per row a number, a picture, the program's title, the
+// arguments and a delete button with an icon; a group box with the group icon and the name
+// button, a check box, four lines and OK with an icon.
+void BuildBareEditor(QDialog& dlg, const std::vector<std::string>& programs,
+                     const QPixmap& picture) {
+    dlg.setFixedSize(299, 293);
+    const QIcon icon(picture);
+    const auto add = [&dlg](QWidget* widget, int x, int y, int w, int h) {
+        widget->setParent(&dlg);
+        widget->setGeometry(x, y, w, h);
+    };
+    for (int r = 0; r < 5; ++r) {
+        const int y = 5 + r * 39;
+        add(new QLabel(QString::number(r + 1)), 0, y + 10, 12, 16);
+        auto* shown = new QLabel;
+        shown->setPixmap(picture);
+        add(shown, 18, y, 32, 32);
+        const QString title = r < static_cast<int>(programs.size())
+                                  ? QFileInfo(QString::fromStdString(programs[r])).fileName()
+                                  : QStringLiteral("...");
+        add(new QPushButton(title), 55, y, 102, 32);
+        add(new QPushButton(QStringLiteral("( ... )")), 159, y, 62, 32);
+        auto* erase = new QPushButton;
+        erase->setIcon(icon);
+        erase->setIconSize(picture.size());
+        add(erase, 221, y, 35, 32);
+        if (r < 4) {
+            auto* line = new QFrame;
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(QFrame::Sunken);
+            add(line, 2, y + 36, 255, 2);
+        }
+    }
+    add(new QGroupBox(QStringLiteral("Change Icon and Name:")), 5, 203, 140, 88);
+    auto* group = new QLabel;
+    group->setPixmap(picture);
+    add(group, 55, 224, 32, 32);
+    add(new QPushButton(QStringLiteral("Change Name")), 12, 262, 125, 24);
+    add(new QCheckBox(QStringLiteral("Launch minimized")), 152, 218, 105, 18);
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    ok->setIcon(icon);
+    ok->setIconSize(picture.size());
+    ok->setDefault(true);
+    add(ok, 156, 247, 90, 32);
+}
+
 // Each run clicks once the opener has settled, as a person would, not while it still starts.
 int RunChild(int argc, char** argv, const std::string& mode) {
     QApplication app(argc, argv);
@@ -113,10 +165,28 @@ int RunChild(int argc, char** argv, const std::string& mode) {
         });
         return app.exec();
     }
-    const int buttons = mode == "floor-editor" ? kEditorButtons : kPickerButtons;
     QDialog opener;
     auto* open = new QPushButton(QStringLiteral("Open"), &opener);
-    QObject::connect(open, &QPushButton::clicked, [buttons] { OpenBare(buttons); });
+    QPixmap picture(32, 32);
+    picture.fill(Qt::darkCyan);
+    const std::vector<std::string> programs = SomePrograms();
+    if (mode == "floor-editor") {
+        // What Velkor does once after its start, drawing an editor off screen, the floor
+        // does too, so neither pays the toolkit's first-time work (the style's pictures and
+        // image plugins, the glyphs of the font) on the click.
+        QDialog once;
+        BuildBareEditor(once, programs, picture);
+        once.grab();
+    }
+    QObject::connect(open, &QPushButton::clicked, [&mode, &programs, &picture] {
+        if (mode != "floor-editor") {
+            OpenBare(kPickerButtons);
+            return;
+        }
+        QDialog dlg;
+        BuildBareEditor(dlg, programs, picture);
+        dlg.exec();
+    });
     opener.show();
     QTimer::singleShot(400, &opener, [&probe, open] {
         probe.Arm();
@@ -155,8 +225,8 @@ int main(int argc, char** argv) {
     for (int m = 0; m < 4; ++m)
         median[m] = Median(ms[m]);
     std::printf("runs: %d each, medians, click to end of first paint\n", runs);
-    std::printf("group editor:  %.1f ms, floor (%d buttons) %.1f ms, ratio %.2f\n", median[0],
-                kEditorButtons, median[1], median[0] / median[1]);
+    std::printf("group editor:  %.1f ms, floor (%d widgets) %.1f ms, ratio %.2f\n", median[0],
+                kEditorWidgets, median[1], median[0] / median[1]);
     std::printf("icon picker:   %.1f ms, floor (%d buttons) %.1f ms, ratio %.2f\n", median[2],
                 kPickerButtons, median[3], median[2] / median[3]);
     return 0;

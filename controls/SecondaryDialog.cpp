@@ -4,6 +4,8 @@
 #include "DialogBuilder.h"
 
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 
 SecondaryDialog::SecondaryDialog(unsigned templateId, QWidget* parent)
     : QDialog(parent), m_templateId(templateId) {}
@@ -20,6 +22,19 @@ void SecondaryDialog::Create() {
     builder.build(m_templateId);
     connect(&m_btnOK, &QAbstractButton::clicked, this, &SecondaryDialog::accept);
     OnInitDialog();
+}
+
+void SecondaryDialog::DrawOffScreen() {
+    Create();
+    QPixmap picture = grab();
+    // The texts a dialog shows later, a program's title or a group's name, are mostly
+    // made of these.
+    QString letters;
+    for (char16_t c = u' '; c <= u'~'; ++c)
+        letters += QChar(c);
+    QPainter painter(&picture);
+    painter.setFont(font());
+    painter.drawText(picture.rect(), Qt::TextWrapAnywhere, letters);
 }
 
 int SecondaryDialog::DoModal() {

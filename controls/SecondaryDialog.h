@@ -33,6 +33,12 @@ public:
     // Lets a test or a probe look at a dialog as it opens.
     void Create();
 
+    // Builds the window and draws it once into a picture off screen, never shown, with the
+    // printable ASCII characters in its font. Done once in a process, ahead of time, it
+    // spares the first real opening the work done only once: pictures decoded, glyphs
+    // drawn, the style's caches filled and the code of each kind of control loaded.
+    void DrawOffScreen();
+
     // Moves all values between members and controls: from the controls with true, to them
     // with false. False when a field was refused.
     bool UpdateData(bool bSaveAndValidate = true);

@@ -1,5 +1,6 @@
 #include "CGroupDlg.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -43,6 +44,15 @@ QIcon ProgramIcon(const QString& path) {
 CGroupDlg::CGroupDlg(QWidget* parent, FileChooser* chooser)
     : SecondaryDialog(kTemplateId, parent),
       m_chooser(chooser != nullptr ? chooser : &m_fileDialog) {}
+
+void CGroupDlg::PrepareFirstOpening() {
+    // The picture of a file that is no program; the editor below shows the other two kinds.
+    LoadVelkorIcon(kDocumentIcon);
+    CGroupDlg dlg;
+    // A program of its own reads the icon theme, as a row with any program does.
+    dlg.m_strPath[0] = QCoreApplication::applicationFilePath();
+    dlg.DrawOffScreen();
+}
 
 void CGroupDlg::AttachControls(DialogBuilder& builder) {
     builder.attach(ControlId::kGroupMinimized, &m_chkMinimized);

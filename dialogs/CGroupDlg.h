@@ -24,6 +24,10 @@ public:
     // open-file dialog.
     explicit CGroupDlg(QWidget* parent = nullptr, FileChooser* chooser = nullptr);
 
+    // Does once for the process, ahead of time, what the first opening of an editor would
+    // do only that once: an editor with one program is drawn off screen.
+    static void PrepareFirstOpening();
+
     std::array<QString, kRows> m_strPath;
     std::array<QString, kRows> m_strArguments;
     QString m_strGroupName;

@@ -65,6 +65,7 @@ private slots:
     void pickerWithoutAClickKeepsTheIcon();
     void fileDialogSetUp_data();
     void fileDialogSetUp();
+    void preparingLeavesNothingBehind();
 
 private:
     QString File(const QString& name) const { return m_dir.filePath(name); }
@@ -517,6 +518,14 @@ void GroupDlgTest::fileDialogSetUp() {
         return names;
     };
     QTRY_COMPARE(shown(), listed);
+}
+
+void GroupDlgTest::preparingLeavesNothingBehind() {
+    const QWidgetList before = QApplication::topLevelWidgets();
+    CGroupDlg::PrepareFirstOpening();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(QApplication::topLevelWidgets().size(), before.size());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 QTEST_MAIN(GroupDlgTest)

@@ -8,6 +8,7 @@
 #include "CIconButton.h"
 #include "DataExchange.h"
 #include "ModalDriver.h"
+#include "PaintCounter.h"
 #include "ResourceMap.h"
 #include "SecondaryDialog.h"
 #include "WholeNumber.h"
@@ -50,6 +51,7 @@ private slots:
     void enterConfirmsAndEscapeCancels_data();
     void enterConfirmsAndEscapeCancels();
     void refusedFieldStopsTheExchangeThere();
+    void drawnOffScreenWithoutAWindow();
     void cleanup();
 };
 
@@ -97,6 +99,25 @@ void SecondaryDialogTest::okButtonShowsItsIconAndCaption() {
     QCOMPARE(ok->GetActiveIcon().pixmap(32, 32).toImage(),
              LoadVelkorIcon(SecondaryDialog::kOkIconId).pixmap(32, 32).toImage());
     QVERIFY(dlg.parentWidget() == nullptr);
+}
+
+void SecondaryDialogTest::drawnOffScreenWithoutAWindow() {
+    NumbersDialog fresh;
+    fresh.DrawOffScreen();
+    QVERIFY2(fresh.Control(SecondaryDialog::kOkButtonId) != nullptr, "drawn before it was built");
+
+    NumbersDialog dlg;
+    dlg.Create();
+    PaintCounter dialogPaints(&dlg);
+    PaintCounter okPaints(dlg.Control(SecondaryDialog::kOkButtonId));
+    const QWidgetList before = QApplication::topLevelWidgets();
+    dlg.DrawOffScreen();
+    QCOMPARE(dialogPaints.count, 1);
+    QCOMPARE(okPaints.count, 1);
+    // Nothing reached the screen: no window was made, not even for a moment.
+    QVERIFY(!dlg.isVisible());
+    QVERIFY(dlg.windowHandle() == nullptr);
+    QCOMPARE(QApplication::topLevelWidgets().size(), before.size());
 }
 
 void SecondaryDialogTest::enterConfirmsAndEscapeCancels_data() {
