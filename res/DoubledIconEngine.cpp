@@ -3,8 +3,16 @@
 #include <QPaintDevice>
 #include <QPainter>
 
-DoubledIconEngine::DoubledIconEngine(const QIcon& normal, const QIcon& doubled)
-    : m_normal(normal), m_doubled(doubled) {}
+DoubledIconEngine::DoubledIconEngine(const QIcon& normal, const QStringList& doubledFiles)
+    : m_normal(normal), m_doubledFiles(doubledFiles) {}
+
+const QIcon& DoubledIconEngine::Doubled() {
+    if (m_doubled.isNull()) {
+        for (const QString& file : m_doubledFiles)
+            m_doubled.addPixmap(QPixmap(file));
+    }
+    return m_doubled;
+}
 
 void DoubledIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                               QIcon::State state) {
@@ -25,7 +33,7 @@ QPixmap DoubledIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::St
 // picks by pixels and leaves the ratio of the result to the caller.
 QPixmap DoubledIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
                                         qreal scale) {
-    const QIcon& source = scale > 1.0 ? m_doubled : m_normal;
+    const QIcon& source = scale > 1.0 ? Doubled() : m_normal;
     return source.pixmap(size, 1.0, mode, state);
 }
 
@@ -42,5 +50,7 @@ QString DoubledIconEngine::key() const {
 }
 
 QIconEngine* DoubledIconEngine::clone() const {
-    return new DoubledIconEngine(m_normal, m_doubled);
+    auto* copy = new DoubledIconEngine(m_normal, m_doubledFiles);
+    copy->m_doubled = m_doubled;
+    return copy;
 }

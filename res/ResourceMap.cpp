@@ -14,21 +14,26 @@ QString Doubled(const QString& path) {
 
 QIcon DecodeIcon(unsigned id) {
     QIcon icon;
-    QIcon doubled;
+    QStringList doubled;
     for (const char* suffix : {"", "-16"}) {
         const QString path = QStringLiteral(":/icons/%1%2.png").arg(id).arg(QLatin1String(suffix));
         if (QFile::exists(path)) {
             // Not addFile: on a scaled screen it would add the "@2x" file among the own sizes.
             icon.addPixmap(QPixmap(path));
             if (QFile::exists(Doubled(path))) {
-                doubled.addPixmap(QPixmap(Doubled(path)));
+                doubled.append(Doubled(path));
             }
         }
     }
-    if (icon.isNull() || doubled.isNull()) {
+    if (icon.isNull() || doubled.isEmpty()) {
         return icon;
     }
-    return QIcon(new DoubledIconEngine(icon, doubled));
+    auto* engine = new DoubledIconEngine(icon, doubled);
+    // A scaled screen draws from the doubled pictures: read them now, with the rest.
+    if (qGuiApp != nullptr && qGuiApp->devicePixelRatio() > 1.0) {
+        engine->Doubled();
+    }
+    return QIcon(engine);
 }
 
 }  // namespace
