@@ -1,14 +1,15 @@
 #include "CVelkorApp.h"
 
+#include <QApplication>
 #include <QString>
 #include <cstdio>
 
 #include "CVelkorDlg.h"
 #include "IniFile.h"
-#include "MenuResource.h"
 #include "SessionGuard.h"
 #include "Settings.h"
 #include "SingleInstance.h"
+#include "VelkorController.h"
 
 bool CVelkorApp::InitInstance() {
     // Before anything is loaded: a second copy must neither fire alarms nor save.
@@ -27,11 +28,15 @@ bool CVelkorApp::InitInstance() {
     // them: any other could be saving at this very moment.
     IniFile(SettingsFilePath()).RemoveLeftoverTemporaries();
 
-    CVelkorDlg dlg;
-    SessionGuard guard(dlg);  // a log-out or a kill must not lose changes held in memory
+    VelkorController controller;
+    CVelkorDlg dlg(controller);
+    SessionGuard guard(controller);  // a log-out or a kill must not lose changes held in memory
     // A later start asks for the window: shown as the tray's "&Show Program Velkor" shows it.
-    QObject::connect(&oneCopy, &SingleInstance::ShowRequested, &dlg,
-                     [&dlg] { dlg.OnCommand(kCmdTrayShow); });
-    dlg.DoModal();
+    QObject::connect(&oneCopy, &SingleInstance::ShowRequested, &dlg, &CVelkorDlg::ShowFromTray);
+    // exit, not quit: quit would send the windows a close request, and a close saves.
+    QObject::connect(&controller, &VelkorController::QuitRequested, qApp,
+                     [] { QCoreApplication::exit(0); });
+    dlg.show();
+    QApplication::exec();
     return false;
 }

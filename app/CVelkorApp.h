@@ -1,6 +1,6 @@
 #pragma once
 
-// Runs the main window modally; the program ends when it ends.
+// Runs the controller and its window; the program ends when the controller ends the run.
 class CVelkorApp {
 public:
     // The whole run. False: there is nothing left to do once the window is gone.

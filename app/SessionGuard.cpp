@@ -4,21 +4,20 @@
 #include <QDialog>
 #include <QSessionManager>
 
-#include "CVelkorDlg.h"
+#include "VelkorController.h"
 
-SessionGuard::SessionGuard(CVelkorDlg& dlg) {
-    connect(&m_signals, &UnixSignalWatcher::quitRequested, &dlg, [&dlg] {
-        dlg.SaveSettings();
-        // Cancel any dialog open over the main window so every nested run unwinds, then end
-        // the main window's run.
+SessionGuard::SessionGuard(VelkorController& controller) {
+    connect(&m_signals, &UnixSignalWatcher::quitRequested, &controller, [&controller] {
+        // Cancel any dialog open over the main window so every nested run unwinds; the
+        // close saves and ends the run.
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (QWidget* window : windows) {
             auto* dialog = qobject_cast<QDialog*>(window);
-            if (dialog != nullptr && dialog != &dlg && dialog->isVisible())
+            if (dialog != nullptr && dialog->isVisible())
                 dialog->reject();
         }
-        dlg.done(QDialog::Rejected);
+        controller.Close();
     });
-    connect(qApp, &QGuiApplication::commitDataRequest, &dlg,
-            [&dlg](QSessionManager&) { dlg.SaveSettings(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, &controller,
+            [&controller](QSessionManager&) { controller.SaveSettings(); });
 }

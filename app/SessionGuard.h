@@ -4,15 +4,15 @@
 
 #include "UnixSignalWatcher.h"
 
-class CVelkorDlg;
+class VelkorController;
 
-// Saves the main window's settings when the session ends or the process is asked to
-// quit (SIGTERM, SIGINT, SIGHUP), then ends the run, cancelling any dialog open over the window.
+// Saves the settings when the session ends or the process is asked to quit (SIGTERM,
+// SIGINT, SIGHUP), then ends the run, cancelling any dialog open over the window.
 class SessionGuard final : public QObject {
     Q_OBJECT
 
 public:
-    explicit SessionGuard(CVelkorDlg& dlg);
+    explicit SessionGuard(VelkorController& controller);
 
 private:
     UnixSignalWatcher m_signals;

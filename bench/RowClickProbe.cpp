@@ -28,6 +28,7 @@
 #include "CGroupDlg.h"
 #include "CVelkorDlg.h"
 #include "ProbeSupport.h"
+#include "VelkorController.h"
 
 namespace {
 
@@ -142,10 +143,11 @@ int RunChild(int argc, char** argv, const std::string& mode) {
     app.installEventFilter(&probe);
 
     if (mode == "editor" || mode == "picker") {
-        CVelkorDlg main;
+        VelkorController controller;
+        CVelkorDlg main(controller);
         const std::vector<std::string> programs = SomePrograms();
         for (size_t p = 0; p < programs.size(); ++p)
-            main.Groups().m_strPath[p] = programs[p];
+            controller.Groups().m_strPath[p] = programs[p];
         main.show();
         QTimer::singleShot(400, &main, [&] {
             if (mode == "editor") {

@@ -19,6 +19,7 @@
 
 #include "CVelkorDlg.h"
 #include "ProbeSupport.h"
+#include "VelkorController.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ int RunChild(int argc, char** argv, const std::string& mode) {
     QApplication app(argc, argv);
     FirstPaint probe;
     if (mode == "velkor") {
-        CVelkorDlg dlg;
+        VelkorController controller;
+        CVelkorDlg dlg(controller);
         dlg.installEventFilter(&probe);
         dlg.show();
         return app.exec();

@@ -15,6 +15,7 @@
 #include "CVelkorDlg.h"
 #include "SystemClock.h"
 #include "TickPhase.h"
+#include "VelkorController.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     PhaseRecordingClock clock;
     {
-        CVelkorDlg dlg(nullptr, &clock);
+        VelkorController controller(&clock);
+        CVelkorDlg dlg(controller);
         dlg.show();
         QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
         app.exec();

@@ -7,7 +7,6 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
@@ -81,7 +80,7 @@ void StyleLabel(QLabel* label, const DialogControl& ctl) {
 
 }  // namespace
 
-DialogBuilder::DialogBuilder(QDialog* dialog) : m_dialog(dialog) {}
+DialogBuilder::DialogBuilder(QWidget* dialog) : m_dialog(dialog) {}
 
 void DialogBuilder::attach(int id, QWidget* member) {
     if (member != nullptr && id != kNoControlId) {

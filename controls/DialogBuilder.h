@@ -7,7 +7,6 @@
 #include <QSize>
 #include <QString>
 
-class QDialog;
 class QWidget;
 class UpDownControl;
 struct DialogControl;
@@ -32,7 +31,7 @@ public:
     // Property holding the control number on every numbered control.
     static constexpr const char* kControlIdProperty = "controlId";
 
-    explicit DialogBuilder(QDialog* dialog);
+    explicit DialogBuilder(QWidget* dialog);
 
     // Uses `member` for control `id` instead of a plain widget; it is reparented to the dialog.
     void attach(int id, QWidget* member);
@@ -67,7 +66,7 @@ private:
     void applyWindowStyle(const DialogTemplate& tmpl);
     void setTabOrder(const QList<QWidget*>& tabStops);
 
-    QDialog* m_dialog;
+    QWidget* m_dialog;
     QHash<int, QWidget*> m_members;
     QHash<int, QWidget*> m_controls;
     QFont m_font;

@@ -17,3 +17,11 @@ QMenu* BuildPopupMenu(const MenuResource::Popup& popup, QWidget* parent) {
 unsigned MenuCommand(const QAction* action) {
     return action->data().toUInt();
 }
+
+QAction* MenuItem(const QMenu& menu, unsigned nCommand) {
+    for (QAction* action : menu.actions()) {
+        if (!action->isSeparator() && MenuCommand(action) == nCommand)
+            return action;
+    }
+    return nullptr;
+}

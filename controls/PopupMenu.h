@@ -12,3 +12,7 @@ QMenu* BuildPopupMenu(const MenuResource::Popup& popup, QWidget* parent = nullpt
 
 // The command number of an item built by BuildPopupMenu; 0 for a separator.
 unsigned MenuCommand(const QAction* action);
+
+// The item of a command, for connecting it where the menu is built; null when the menu has
+// none.
+QAction* MenuItem(const QMenu& menu, unsigned nCommand);

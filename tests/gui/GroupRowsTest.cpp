@@ -16,6 +16,7 @@
 #include "RecordingShell.h"
 #include "ResourceMap.h"
 #include "Settings.h"
+#include "VelkorController.h"
 
 namespace {
 
@@ -73,8 +74,9 @@ void GroupRowsTest::editorResultReachesTheRowOnlyOnOk_data() {
 void GroupRowsTest::editorResultReachesTheRowOnlyOnOk() {
     QFETCH(int, key);
     const bool ok = key == Qt::Key_Return;
-    CVelkorDlg main(nullptr, &m_clock, &m_shell);
-    GroupTable& t = main.Groups();
+    VelkorController ctl(&m_clock, &m_shell);
+    CVelkorDlg main(ctl);
+    GroupTable& t = ctl.Groups();
     // Group 3 is entries 15 to 19; its neighbours' entries 14 and 20 must stay as they are.
     for (int i = 14; i <= 20; ++i) {
         t.m_strPath[i] = "/bin/p" + std::to_string(i);
@@ -176,7 +178,7 @@ void GroupRowsTest::editorResultReachesTheRowOnlyOnOk() {
 
     // Nothing reaches the file before the next save, which writes the edit.
     QVERIFY(ReadSettings().isEmpty());
-    QVERIFY(main.SaveSettings());
+    QVERIFY(ctl.SaveSettings());
     const QByteArray saved = ReadSettings();
     QVERIFY2(saved.contains("\nGroupName4=Play\n"), saved.constData());
     QVERIFY2(saved.contains("\nGroupIcon4=50\n"), saved.constData());
@@ -191,11 +193,12 @@ void GroupRowsTest::alarmFromTheKeyboardReachesTheRowOnlyOnOk_data() {
 void GroupRowsTest::alarmFromTheKeyboardReachesTheRowOnlyOnOk() {
     QFETCH(int, lastKey);
     const bool ok = lastKey == Qt::Key_Return;
-    CVelkorDlg main(nullptr, &m_clock, &m_shell);
-    GroupTable& t = main.Groups();
+    VelkorController ctl(&m_clock, &m_shell);
+    CVelkorDlg main(ctl);
+    GroupTable& t = ctl.Groups();
     t.m_nHour[2] = 7;
     t.m_nMinute[2] = 5;
-    main.UpdateTimeButton(2, true);
+    main.UpdateTimeButton(2);
     bool driven = false;
     int seenHour = -1, seenMinute = -1, seenAlarm = -1;
     OnNextModal(

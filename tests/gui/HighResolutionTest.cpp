@@ -7,6 +7,7 @@
 #include "CVelkorDlg.h"
 #include "GroupIcons.h"
 #include "ResourceMap.h"
+#include "VelkorController.h"
 
 // Runs with QT_SCALE_FACTOR=2: every picture is drawn from one made for twice its size,
 // and layout sizes stay what they are at scale 1.
@@ -124,7 +125,8 @@ void HighResolutionTest::bitmapHasTwiceItsPixels() {
 }
 
 void HighResolutionTest::windowKeepsItsLayoutSize() {
-    CVelkorDlg dlg;
+    VelkorController ctl;
+    CVelkorDlg dlg(ctl);
     if (QFontInfo(dlg.font()).family() != QLatin1String("DejaVu Sans") ||
         !qFuzzyCompare(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 96.0)) {
         QSKIP("needs DejaVu Sans at 96 dpi");

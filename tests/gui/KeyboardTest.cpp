@@ -17,6 +17,7 @@
 #include "ModalDriver.h"
 #include "RecordingShell.h"
 #include "Settings.h"
+#include "VelkorController.h"
 
 // The main window and the group editor used from the keyboard alone: Tab walks the controls
 // in template order, and the focused button answers Space and Enter.
@@ -75,7 +76,8 @@ bool KeyboardTest::ShowActive(CVelkorDlg& dlg) {
 }
 
 void KeyboardTest::tabWalksTheRowsInTemplateOrder() {
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    VelkorController controller(&m_clock, &m_shell);
+    CVelkorDlg dlg(controller);
     QVERIFY(ShowActive(dlg));
     QList<QWidget*> expected;
     for (int g = 0; g < GroupTable::kGroupCount; ++g) {
@@ -113,8 +115,9 @@ void KeyboardTest::keyOnAStartButtonStartsThatGroup_data() {
 void KeyboardTest::keyOnAStartButtonStartsThatGroup() {
     QFETCH(int, key);
     QFETCH(int, group);
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
-    GiveEveryGroupAProgram(dlg.Groups());
+    VelkorController controller(&m_clock, &m_shell);
+    CVelkorDlg dlg(controller);
+    GiveEveryGroupAProgram(controller.Groups());
     QVERIFY(ShowActive(dlg));
     // From the first name button, the start button of row g is 3g + 2 stops on.
     for (int i = 0; i < 3 * group + 2; ++i) {
@@ -127,9 +130,10 @@ void KeyboardTest::keyOnAStartButtonStartsThatGroup() {
 }
 
 void KeyboardTest::groupEditorFromTheKeyboard() {
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    VelkorController controller(&m_clock, &m_shell);
+    CVelkorDlg dlg(controller);
     QVERIFY(ShowActive(dlg));
-    QCOMPARE(dlg.Groups().m_bShowMini[0], 0);
+    QCOMPARE(controller.Groups().m_bShowMini[0], 0);
 
     // The tab stops of the editor's template, in template order, and the group icon right
     // after the name button, so the icon can be changed without a mouse.
@@ -184,7 +188,7 @@ void KeyboardTest::groupEditorFromTheKeyboard() {
     QTRY_VERIFY(ran);
     QCOMPARE(walked, expected);
     QVERIFY2(unnamed.isEmpty(), qPrintable("no accessible name: " + unnamed.join(' ')));
-    QCOMPARE(dlg.Groups().m_bShowMini[0], 1);
+    QCOMPARE(controller.Groups().m_bShowMini[0], 1);
 }
 
 QTEST_MAIN(KeyboardTest)

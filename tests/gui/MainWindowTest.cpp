@@ -1,7 +1,10 @@
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -15,7 +18,8 @@
 #include "RecordingShell.h"
 #include "ResourceMap.h"
 #include "SessionGuard.h"
-#include "Settings.h"
+#include "SettingsFileText.h"
+#include "VelkorController.h"
 #include "WorkedExample.h"
 
 namespace {
@@ -25,17 +29,6 @@ std::vector<std::string> g_events;
 
 QImage IconImage(const QIcon& icon) {
     return icon.pixmap(32, 32).toImage();
-}
-
-void WriteSettings(const QString& text) {
-    QFile file(QString::fromStdString(SettingsFilePath().string()));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.toUtf8());
-}
-
-QByteArray ReadSettings() {
-    QFile file(QString::fromStdString(SettingsFilePath().string()));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -53,8 +46,6 @@ private slots:
     void escapeAndOkLeaveTheWindowOpen();
     void closeRequestSavesAndEndsTheRun();
     void quitSignalSavesAndEndsTheRun();
-    void alarmsPlayTheSoundThenStartTheGroup();
-    void alarmFiresWhileAModalDialogIsOpen();
     void startButtonLaunchesItsGroup();
     void refusesToStartWithoutADisplay();
 
@@ -77,7 +68,8 @@ void MainWindowTest::cleanup() {
 }
 
 void MainWindowTest::startsWithDefaultsWithoutASettingsFile() {
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell, &m_sound);
+    VelkorController ctl(&m_clock, &m_shell, &m_sound);
+    CVelkorDlg dlg(ctl);
     const QImage emptySlot = IconImage(LoadVelkorIcon(133));
     const QImage launch = IconImage(LoadVelkorIcon(132));
     for (int g = 0; g < 5; ++g) {
@@ -107,13 +99,14 @@ void MainWindowTest::startsWithDefaultsWithoutASettingsFile() {
 
 void MainWindowTest::showsOddValuesFromTheSettingsFile() {
     WriteSettings(
-        QStringLiteral("[Velkor]\n"
-                       "Hour1=7\nMinute1=5\nSetAlarm1=1\nGroupIcon1=9\n"
-                       "Hour2=23\nMinute2=59\nSetAlarm2=0\nGroupIcon2=70\n"
-                       "Hour3=30\nMinute3=-3\nSetAlarm3=5\nGroupIcon3=20\n"
-                       "Hour4=100\nMinute4=7\nGroupIcon4=-1\n"
-                       "GroupName5=\nHour5=9\nMinute5=10\nSetAlarm5=-1\n"));
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell, &m_sound);
+        QByteArray("[Velkor]\n"
+                   "Hour1=7\nMinute1=5\nSetAlarm1=1\nGroupIcon1=9\n"
+                   "Hour2=23\nMinute2=59\nSetAlarm2=0\nGroupIcon2=70\n"
+                   "Hour3=30\nMinute3=-3\nSetAlarm3=5\nGroupIcon3=20\n"
+                   "Hour4=100\nMinute4=7\nGroupIcon4=-1\n"
+                   "GroupName5=\nHour5=9\nMinute5=10\nSetAlarm5=-1\n"));
+    VelkorController ctl(&m_clock, &m_shell, &m_sound);
+    CVelkorDlg dlg(ctl);
     struct Row {
         QString caption;
         QColor normal, hover;
@@ -157,24 +150,29 @@ void MainWindowTest::timeFontHasTheCellHeightOfElevenPoints() {
 }
 
 void MainWindowTest::escapeAndOkLeaveTheWindowOpen() {
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell, &m_sound);
-    bool ended = false;
-    connect(&dlg, &QDialog::finished, this, [&] { ended = true; });
+    VelkorController ctl(&m_clock, &m_shell, &m_sound);
+    CVelkorDlg dlg(ctl);
+    QSignalSpy ended(&ctl, &VelkorController::QuitRequested);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QTest::keyClick(&dlg.NameButton(0), Qt::Key_Escape);
-    QTest::keyClick(&dlg, Qt::Key_Escape);
-    dlg.accept();
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(&dlg, key);
     QVERIFY(dlg.isVisible());
-    QVERIFY(!ended);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(ended.count(), 0);
     QVERIFY(ReadSettings().isEmpty());
 }
 
 void MainWindowTest::closeRequestSavesAndEndsTheRun() {
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell, &m_sound);
-    FillWorkedExample(dlg.Groups());
-    QTimer::singleShot(0, &dlg, [&dlg] { dlg.close(); });
-    dlg.exec();  // returns only when the close request ended the run
+    VelkorController ctl(&m_clock, &m_shell, &m_sound);
+    CVelkorDlg dlg(ctl);
+    FillWorkedExample(ctl.Groups());
+    QSignalSpy ended(&ctl, &VelkorController::QuitRequested);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(dlg.close());
+    QCOMPARE(ended.count(), 1);
     QFile expected(QStringLiteral(VELKOR_CORE_FIXTURES "/worked-example.ini"));
     QVERIFY(expected.open(QIODevice::ReadOnly));
     QCOMPARE(ReadSettings(), expected.readAll());
@@ -182,10 +180,13 @@ void MainWindowTest::closeRequestSavesAndEndsTheRun() {
 }
 
 void MainWindowTest::quitSignalSavesAndEndsTheRun() {
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell, &m_sound);
-    SessionGuard guard(dlg);
-    dlg.Groups().m_nHour[2] = 21;
+    VelkorController ctl(&m_clock, &m_shell, &m_sound);
+    CVelkorDlg dlg(ctl);
+    SessionGuard guard(ctl);
+    ctl.Groups().m_nHour[2] = 21;
     bool nestedEnded = false;
+    QEventLoop run;  // the application's loop
+    connect(&ctl, &VelkorController::QuitRequested, &run, &QEventLoop::quit);
     // The signal arrives while a nested dialog runs: both loops end, and the change is saved.
     QTimer::singleShot(0, &dlg, [&] {
         QDialog nested(&dlg);
@@ -193,76 +194,16 @@ void MainWindowTest::quitSignalSavesAndEndsTheRun() {
         nested.exec();
         nestedEnded = true;
     });
-    dlg.exec();
+    QTimer::singleShot(5000, &run, &QEventLoop::quit);  // never hang the run
+    run.exec();
     QVERIFY(nestedEnded);
     QVERIFY2(ReadSettings().contains("\nHour3=21\n"), ReadSettings().constData());
 }
 
-void MainWindowTest::alarmsPlayTheSoundThenStartTheGroup() {
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell, &m_sound);
-    GroupTable& t = dlg.Groups();
-    for (int g : {1, 3}) {
-        t.m_bSetAlarm[g] = 1;
-        t.m_nHour[g] = 7;
-        t.m_nMinute[g] = 30;
-        t.m_strPath[GroupTable::ProgramIndex(g, 0)] = "/bin/g" + std::to_string(g);
-    }
-    t.m_bShowMini[3] = 1;
-    const auto tickAt = [&](LocalTime now) {
-        g_events.clear();
-        m_clock.now = now;
-        dlg.OnTimer();
-        return g_events;
-    };
-    using Events = std::vector<std::string>;
-    QCOMPARE(tickAt({7, 29, 59}), Events{});
-    QCOMPARE(tickAt({7, 30, 0}),
-             (Events{"sound", "open /bin/g1 [] 4", "sound", "open /bin/g3 [] 7"}));
-    QCOMPARE(tickAt({7, 30, 4}), Events{});
-    QCOMPARE(tickAt({7, 30, 56}), Events{});
-    t.m_bPlaySound = 0;
-    t.m_bSetAlarm[1] = 0;
-    QCOMPARE(tickAt({7, 30, 1}), Events{"open /bin/g3 [] 7"});
-    // Firing changes nothing on the rows: the caption still shows the time read at start.
-    QCOMPARE(dlg.TimeButton(3).text(), QStringLiteral("00:00"));
-}
-
-void MainWindowTest::alarmFiresWhileAModalDialogIsOpen() {
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell, &m_sound);
-    dlg.Groups().m_strPath[GroupTable::ProgramIndex(2, 4)] = "/bin/late";
-    m_clock.now = {6, 15, 1};
-    bool startedInsideDialog = false;
-    bool driverRan = false;
-    QTimer::singleShot(0, &dlg, [&] {
-        QDialog modal(&dlg);
-        // The alarm is set only once the dialog is open: the tick reads the table as it is.
-        QTimer::singleShot(0, &modal, [&] {
-            dlg.Groups().m_bSetAlarm[2] = 1;
-            dlg.Groups().m_nHour[2] = 6;
-            dlg.Groups().m_nMinute[2] = 15;
-        });
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, &modal, [&] {
-            if (!g_events.empty()) {
-                startedInsideDialog = modal.isVisible();
-                modal.reject();
-            }
-        });
-        poll.start(5);
-        QTimer::singleShot(5000, &modal, &QDialog::reject);  // never hang the run
-        modal.exec();
-        driverRan = true;
-        dlg.reject();
-    });
-    dlg.exec();
-    QVERIFY(driverRan);
-    QVERIFY(startedInsideDialog);
-    QCOMPARE(g_events, (std::vector<std::string>{"sound", "open /bin/late [] 4"}));
-}
-
 void MainWindowTest::startButtonLaunchesItsGroup() {
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell, &m_sound);
-    GroupTable& t = dlg.Groups();
+    VelkorController ctl(&m_clock, &m_shell, &m_sound);
+    CVelkorDlg dlg(ctl);
+    GroupTable& t = ctl.Groups();
     t.m_strPath[GroupTable::ProgramIndex(3, 0)] = "/bin/first";
     t.m_strArguments[GroupTable::ProgramIndex(3, 0)] = "-a \"b c\"";
     t.m_strPath[GroupTable::ProgramIndex(3, 4)] = "/bin/last";

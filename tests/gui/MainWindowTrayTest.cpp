@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -10,19 +11,10 @@
 #include "FakeNotificationArea.h"
 #include "MenuResource.h"
 #include "ModalDriver.h"
-#include "Settings.h"
+#include "SettingsFileText.h"
+#include "VelkorController.h"
 
 namespace {
-
-QString SettingsPath() {
-    return QString::fromStdString(SettingsFilePath().string());
-}
-
-void WriteSettings(const QByteArray& text) {
-    QFile file(SettingsPath());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
 
 QMenu* OpenPopup() {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -36,7 +28,7 @@ QAction* ItemOf(QMenu& menu, unsigned nCommand) {
     return nullptr;
 }
 
-using WindowAction = std::function<void(CVelkorDlg&)>;
+using WindowAction = std::function<void(VelkorController&, CVelkorDlg&)>;
 
 }  // namespace
 
@@ -58,7 +50,6 @@ private slots:
     void windowMenuChecksTheLoadedOptions();
     void windowMenuTogglesWriteNothing();
     void windowMenuCloseSavesAndEndsTheRun();
-    void startIconizedHidesOnTheFirstTickOnly();
     void withoutATrayMinimisingKeepsTheWindowOnTheTaskbar();
     void aTrayThatAppearsTakesTheWaitingWindow_data();
     void aTrayThatAppearsTakesTheWaitingWindow();
@@ -73,7 +64,6 @@ private:
 
 void MainWindowTrayTest::init() {
     m_area = FakeNotificationArea();
-    CSystemTray::SetTestNotificationArea(&m_area);
     QFile::remove(SettingsPath());
 }
 
@@ -81,15 +71,16 @@ void MainWindowTrayTest::cleanup() {
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
     CloseModals();
-    CSystemTray::SetTestNotificationArea(nullptr);
 }
 
 void MainWindowTrayTest::everyMinimiseGoesToTheTrayAndSaves_data() {
     QTest::addColumn<WindowAction>("minimise");
-    QTest::newRow("window manager") << WindowAction(
-        [](CVelkorDlg& dlg) { dlg.setWindowState(dlg.windowState() | Qt::WindowMinimized); });
-    QTest::newRow("showMinimized") << WindowAction([](CVelkorDlg& dlg) { dlg.showMinimized(); });
-    QTest::newRow("window menu") << WindowAction([](CVelkorDlg& dlg) {
+    QTest::newRow("window manager") << WindowAction([](VelkorController&, CVelkorDlg& dlg) {
+        dlg.setWindowState(dlg.windowState() | Qt::WindowMinimized);
+    });
+    QTest::newRow("showMinimized")
+        << WindowAction([](VelkorController&, CVelkorDlg& dlg) { dlg.showMinimized(); });
+    QTest::newRow("window menu") << WindowAction([](VelkorController&, CVelkorDlg& dlg) {
         QAction* item = ItemOf(dlg.WindowMenu(), kCmdSysMinimize);
         QVERIFY(item != nullptr);
         item->trigger();
@@ -98,13 +89,14 @@ void MainWindowTrayTest::everyMinimiseGoesToTheTrayAndSaves_data() {
 
 void MainWindowTrayTest::everyMinimiseGoesToTheTrayAndSaves() {
     QFETCH(WindowAction, minimise);
-    CVelkorDlg dlg;
+    VelkorController ctl;
+    CVelkorDlg dlg(ctl, &m_area);
     QCOMPARE(m_area.adds, 1);  // created and taken out at once
     QVERIFY(!m_area.iconIn);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    dlg.Groups().m_nHour[4] = 17;
-    minimise(dlg);
+    ctl.Groups().m_nHour[4] = 17;
+    minimise(ctl, dlg);
     QTRY_VERIFY(!dlg.isVisible());
     QVERIFY(m_area.iconIn);
     QCOMPARE(m_area.tip, QStringLiteral("Program Velkor"));
@@ -117,10 +109,11 @@ void MainWindowTrayTest::everyMinimiseGoesToTheTrayAndSaves() {
 }
 
 void MainWindowTrayTest::leftClickOnTheTrayShowsTheWindow() {
-    CVelkorDlg dlg;
+    VelkorController ctl;
+    CVelkorDlg dlg(ctl, &m_area);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    dlg.HideToTray();
+    ctl.HideToTray();
     QVERIFY(!dlg.isVisible());
     QFile::remove(SettingsPath());
     m_area.Click(QSystemTrayIcon::Trigger);
@@ -129,7 +122,7 @@ void MainWindowTrayTest::leftClickOnTheTrayShowsTheWindow() {
     QVERIFY(!m_area.iconIn);
     QVERIFY(!QFile::exists(SettingsPath()));
     // And again through the tray menu's first item.
-    dlg.HideToTray();
+    ctl.HideToTray();
     m_area.Click(QSystemTrayIcon::Context);
     QMenu* menu = OpenPopup();
     QVERIFY(menu != nullptr);
@@ -140,25 +133,21 @@ void MainWindowTrayTest::leftClickOnTheTrayShowsTheWindow() {
 }
 
 void MainWindowTrayTest::trayExitWritesNothingAndEndsTheRun() {
-    CVelkorDlg dlg;
-    bool driven = false;
-    QTimer::singleShot(0, &dlg, [&] {
-        dlg.HideToTray();
-        QFile::remove(SettingsPath());
-        dlg.Groups().m_nMinute[0] = 42;
-        // The run goes on in the tray until the exit.
-        QTimer::singleShot(0, &dlg, [&] {
-            m_area.Click(QSystemTrayIcon::Context);
-            QMenu* menu = OpenPopup();
-            if (menu == nullptr)
-                return dlg.reject();
-            menu->actions().back()->trigger();  // "&Exit"
-            driven = true;
-        });
-    });
-    QTimer::singleShot(5000, &dlg, &QDialog::reject);  // never hang the run
-    QCOMPARE(dlg.DoModal(), int(QDialog::Rejected));
-    QVERIFY(driven);
+    VelkorController ctl;
+    CVelkorDlg dlg(ctl, &m_area);
+    QSignalSpy ended(&ctl, &VelkorController::QuitRequested);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    ctl.HideToTray();
+    QCOMPARE(ended.count(), 0);  // the run goes on in the tray
+    QFile::remove(SettingsPath());
+    ctl.Groups().m_nMinute[0] = 42;
+    m_area.Click(QSystemTrayIcon::Context);
+    QMenu* menu = OpenPopup();
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->actions().back()->text(), QStringLiteral("&Exit"));
+    menu->actions().back()->trigger();
+    QCOMPARE(ended.count(), 1);
     QVERIFY(!QFile::exists(SettingsPath()));
     QVERIFY(!m_area.iconIn);
     QVERIFY(!dlg.TrayIcon().IsActive());
@@ -166,32 +155,35 @@ void MainWindowTrayTest::trayExitWritesNothingAndEndsTheRun() {
 
 void MainWindowTrayTest::windowMenuOpensFromMouseAndKeys_data() {
     QTest::addColumn<WindowAction>("open");
-    QTest::newRow("right click on the window") << WindowAction([](CVelkorDlg& dlg) {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3),
-                                dlg.mapToGlobal(QPoint(3, 3)));
-        QApplication::sendEvent(&dlg, &event);
-    });
-    QTest::newRow("right click on a button") << WindowAction([](CVelkorDlg& dlg) {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                dlg.mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(&dlg.TimeButton(4), &event);
-    });
-    QTest::newRow("menu key") << WindowAction([](CVelkorDlg& dlg) {
+    QTest::newRow("right click on the window")
+        << WindowAction([](VelkorController&, CVelkorDlg& dlg) {
+               QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3),
+                                       dlg.mapToGlobal(QPoint(3, 3)));
+               QApplication::sendEvent(&dlg, &event);
+           });
+    QTest::newRow("right click on a button")
+        << WindowAction([](VelkorController&, CVelkorDlg& dlg) {
+               QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                       dlg.mapToGlobal(QPoint(5, 5)));
+               QApplication::sendEvent(&dlg.TimeButton(4), &event);
+           });
+    QTest::newRow("menu key") << WindowAction([](VelkorController&, CVelkorDlg& dlg) {
         QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
                                 dlg.mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(&dlg.NameButton(0), &event);
     });
-    QTest::newRow("Shift+F10") << WindowAction([](CVelkorDlg& dlg) {
+    QTest::newRow("Shift+F10") << WindowAction([](VelkorController&, CVelkorDlg& dlg) {
         QTest::keyClick(&dlg.NameButton(0), Qt::Key_F10, Qt::ShiftModifier);
     });
 }
 
 void MainWindowTrayTest::windowMenuOpensFromMouseAndKeys() {
     QFETCH(WindowAction, open);
-    CVelkorDlg dlg;
+    VelkorController ctl;
+    CVelkorDlg dlg(ctl, &m_area);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    open(dlg);
+    open(ctl, dlg);
     QCOMPARE(OpenPopup(), &dlg.WindowMenu());
     QStringList texts;
     for (QAction* action : dlg.WindowMenu().actions())
@@ -217,7 +209,8 @@ void MainWindowTrayTest::windowMenuChecksTheLoadedOptions() {
     QFETCH(QByteArray, settings);
     if (!settings.isEmpty())
         WriteSettings(settings);
-    CVelkorDlg dlg;
+    VelkorController ctl;
+    CVelkorDlg dlg(ctl, &m_area);
     QTEST(ItemOf(dlg.WindowMenu(), kCmdStartIconized)->isChecked(), "startIconized");
     QTEST(ItemOf(dlg.WindowMenu(), kCmdPlaySound)->isChecked(), "playSound");
     QVERIFY(!ItemOf(dlg.WindowMenu(), kCmdAbout)->isChecked());
@@ -225,7 +218,8 @@ void MainWindowTrayTest::windowMenuChecksTheLoadedOptions() {
 }
 
 void MainWindowTrayTest::windowMenuTogglesWriteNothing() {
-    CVelkorDlg dlg;
+    VelkorController ctl;
+    CVelkorDlg dlg(ctl, &m_area);
     QAction* iconized = ItemOf(dlg.WindowMenu(), kCmdStartIconized);
     QAction* sound = ItemOf(dlg.WindowMenu(), kCmdPlaySound);
     struct Step {
@@ -235,13 +229,13 @@ void MainWindowTrayTest::windowMenuTogglesWriteNothing() {
     for (const Step& step : {Step{iconized, 1, 1}, Step{sound, 1, 0}, Step{sound, 1, 1},
                              Step{iconized, 0, 1}, Step{sound, 0, 0}}) {
         step.item->trigger();
-        QCOMPARE(dlg.Groups().m_bStartIconized, step.startIconized);
-        QCOMPARE(dlg.Groups().m_bPlaySound, step.playSound);
+        QCOMPARE(ctl.Groups().m_bStartIconized, step.startIconized);
+        QCOMPARE(ctl.Groups().m_bPlaySound, step.playSound);
         QCOMPARE(iconized->isChecked(), step.startIconized != 0);
         QCOMPARE(sound->isChecked(), step.playSound != 0);
     }
     QVERIFY(!QFile::exists(SettingsPath()));
-    dlg.HideToTray();  // the next save carries them
+    ctl.HideToTray();  // the next save carries them
     QFile file(SettingsPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
@@ -250,44 +244,22 @@ void MainWindowTrayTest::windowMenuTogglesWriteNothing() {
 }
 
 void MainWindowTrayTest::windowMenuCloseSavesAndEndsTheRun() {
-    CVelkorDlg dlg;
-    QTimer::singleShot(0, &dlg, [&] { ItemOf(dlg.WindowMenu(), kCmdSysClose)->trigger(); });
-    QTimer::singleShot(5000, &dlg, &QDialog::reject);  // never hang the run
-    dlg.exec();
-    QVERIFY(QFile::exists(SettingsPath()));
-}
-
-void MainWindowTrayTest::startIconizedHidesOnTheFirstTickOnly() {
-    {
-        WriteSettings("[Velkor]\nStartIconized=1\n");
-        CVelkorDlg dlg;
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        dlg.OnTimer();
-        QVERIFY(!dlg.isVisible());
-        QVERIFY(m_area.iconIn);
-        QFile file(SettingsPath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY2(file.readAll().contains("\nPlaySound=1\n"), "the hide writes the whole table");
-    }
-    // Turned on after the first tick, the option waits for the next start.
-    QFile::remove(SettingsPath());
-    CVelkorDlg dlg;
+    VelkorController ctl;
+    CVelkorDlg dlg(ctl, &m_area);
+    QSignalSpy ended(&ctl, &VelkorController::QuitRequested);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    dlg.OnTimer();
-    ItemOf(dlg.WindowMenu(), kCmdStartIconized)->trigger();
-    dlg.OnTimer();
-    dlg.OnTimer();
-    QVERIFY(dlg.isVisible());
-    QVERIFY(!m_area.iconIn);
-    QVERIFY(!QFile::exists(SettingsPath()));
+    ItemOf(dlg.WindowMenu(), kCmdSysClose)->trigger();
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!dlg.isVisible());
+    QVERIFY(QFile::exists(SettingsPath()));
 }
 
 void MainWindowTrayTest::withoutATrayMinimisingKeepsTheWindowOnTheTaskbar() {
     m_area.available = false;
     {
-        CVelkorDlg dlg;
+        VelkorController ctl;
+        CVelkorDlg dlg(ctl, &m_area);
         QVERIFY(!dlg.TrayIcon().IsActive());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -299,10 +271,11 @@ void MainWindowTrayTest::withoutATrayMinimisingKeepsTheWindowOnTheTaskbar() {
     }
     // Start-iconized starts minimised instead.
     WriteSettings("[Velkor]\nStartIconized=1\n");
-    CVelkorDlg dlg;
+    VelkorController ctl;
+    CVelkorDlg dlg(ctl, &m_area);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    dlg.OnTimer();
+    ctl.OnTimer();
     QVERIFY(dlg.isVisible());
     QVERIFY(dlg.isMinimized());
     QFile file(SettingsPath());
@@ -316,15 +289,17 @@ void MainWindowTrayTest::aTrayThatAppearsTakesTheWaitingWindow_data() {
     QTest::addColumn<bool>("intoTheTray");
     QTest::newRow("start iconized, panel after Velkor")
         << QByteArray("[Velkor]\nStartIconized=1\n")
-        << WindowAction([](CVelkorDlg& dlg) { dlg.OnTimer(); }) << true;
+        << WindowAction([](VelkorController& ctl, CVelkorDlg&) { ctl.OnTimer(); }) << true;
     QTest::newRow("minimised by the window manager")
-        << QByteArray() << WindowAction([](CVelkorDlg& dlg) { dlg.showMinimized(); }) << true;
+        << QByteArray()
+        << WindowAction([](VelkorController&, CVelkorDlg& dlg) { dlg.showMinimized(); }) << true;
     QTest::newRow("minimised from the window menu")
-        << QByteArray() << WindowAction([](CVelkorDlg& dlg) {
+        << QByteArray() << WindowAction([](VelkorController&, CVelkorDlg& dlg) {
                ItemOf(dlg.WindowMenu(), kCmdSysMinimize)->trigger();
            })
         << true;
-    QTest::newRow("window on screen") << QByteArray() << WindowAction([](CVelkorDlg&) {}) << false;
+    QTest::newRow("window on screen")
+        << QByteArray() << WindowAction([](VelkorController&, CVelkorDlg&) {}) << false;
 }
 
 void MainWindowTrayTest::aTrayThatAppearsTakesTheWaitingWindow() {
@@ -334,10 +309,11 @@ void MainWindowTrayTest::aTrayThatAppearsTakesTheWaitingWindow() {
     if (!settings.isEmpty())
         WriteSettings(settings);
     m_area.available = false;
-    CVelkorDlg dlg;
+    VelkorController ctl;
+    CVelkorDlg dlg(ctl, &m_area);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    before(dlg);
+    before(ctl, dlg);
     QTRY_COMPARE(dlg.isMinimized(), intoTheTray);
     QFile::remove(SettingsPath());
     m_area.SetAvailable(true);
@@ -357,7 +333,8 @@ void MainWindowTrayTest::aTrayThatAppearsTakesTheWaitingWindow() {
 void MainWindowTrayTest::aTrayThatGoesAwayGivesTheWindowBack() {
     // Whether the window takes the focus as it comes back needs a window manager; the end to
     // end check on a real panel looks at that.
-    CVelkorDlg dlg;
+    VelkorController ctl;
+    CVelkorDlg dlg(ctl, &m_area);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     dlg.showMinimized();
@@ -375,14 +352,15 @@ void MainWindowTrayTest::aTrayThatGoesAwayGivesTheWindowBack() {
     QVERIFY(!m_area.iconIn);
     // A panel going away while the window is on screen changes nothing on it.
     m_area.SetAvailable(true);
-    dlg.OnCommand(kCmdTrayShow);
+    dlg.ShowFromTray();
     m_area.SetAvailable(false);
     QVERIFY(dlg.isVisible());
     QVERIFY(!m_area.iconIn);
 }
 
 void MainWindowTrayTest::windowMenuMinimizeHidesWithoutTheWindowManager() {
-    CVelkorDlg dlg;
+    VelkorController ctl;
+    CVelkorDlg dlg(ctl, &m_area);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     ItemOf(dlg.WindowMenu(), kCmdSysMinimize)->trigger();
@@ -396,9 +374,9 @@ void MainWindowTrayTest::windowMenuMinimizeHidesWithoutTheWindowManager() {
 void MainWindowTrayTest::aboutBoxOpensFromBothMenus_data() {
     QTest::addColumn<WindowAction>("choose");
     QTest::newRow("window menu") << WindowAction(
-        [](CVelkorDlg& dlg) { ItemOf(dlg.WindowMenu(), kCmdAbout)->trigger(); });
-    QTest::newRow("tray menu") << WindowAction([this](CVelkorDlg& dlg) {
-        dlg.HideToTray();
+        [](VelkorController&, CVelkorDlg& dlg) { ItemOf(dlg.WindowMenu(), kCmdAbout)->trigger(); });
+    QTest::newRow("tray menu") << WindowAction([this](VelkorController& ctl, CVelkorDlg&) {
+        ctl.HideToTray();
         m_area.Click(QSystemTrayIcon::Context);
         QMenu* menu = OpenPopup();
         QVERIFY(menu != nullptr);
@@ -409,7 +387,8 @@ void MainWindowTrayTest::aboutBoxOpensFromBothMenus_data() {
 
 void MainWindowTrayTest::aboutBoxOpensFromBothMenus() {
     QFETCH(WindowAction, choose);
-    CVelkorDlg dlg;
+    VelkorController ctl;
+    CVelkorDlg dlg(ctl, &m_area);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     bool driven = false, opened = false;
@@ -422,7 +401,7 @@ void MainWindowTrayTest::aboutBoxOpensFromBothMenus() {
             about->reject();
         },
         driven);
-    choose(dlg);  // returns when the box is closed
+    choose(ctl, dlg);  // returns when the box is closed
     QVERIFY(driven && opened);
 }
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "CVelkorDlg.h"
-#include "MenuResource.h"
 #include "Settings.h"
 #include "SingleInstance.h"
+#include "VelkorController.h"
 
 // Starts the real program as child processes, each run with a private configuration and
 // runtime folder shared by the copies of that run, and ends every child by its pid.
@@ -111,10 +111,11 @@ void OneCopyTest::secondStartShowsTheFirstWindow_data() {
 void OneCopyTest::secondStartShowsTheFirstWindow() {
     QFETCH(bool, minimised);
     // This process is the first copy, so its window can be looked at.
-    CVelkorDlg dlg;
+    VelkorController ctl;
+    CVelkorDlg dlg(ctl);
     SingleInstance first(SettingsFile());
     QCOMPARE(first.ClaimOrHandOver(), SingleInstance::Claim::First);
-    connect(&first, &SingleInstance::ShowRequested, &dlg, [&dlg] { dlg.OnCommand(kCmdTrayShow); });
+    connect(&first, &SingleInstance::ShowRequested, &dlg, &CVelkorDlg::ShowFromTray);
     dlg.show();
     if (minimised)
         dlg.showMinimized();

@@ -16,6 +16,7 @@
 #include "ModalDriver.h"
 #include "RecordingShell.h"
 #include "Settings.h"
+#include "VelkorController.h"
 
 // What a screen reader finds in the windows, asked in process through QAccessible as the
 // AT-SPI bridge asks: the spoken names and descriptions, kept current as the groups change,
@@ -113,7 +114,8 @@ void ScreenReaderTest::mainRowsSayTheirGroup() {
     table.m_nHour[group] = 7;
     table.m_nMinute[group] = 5;
     QVERIFY(SaveSettingsFile(table, SettingsFilePath()));
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    VelkorController ctl(&m_clock, &m_shell);
+    CVelkorDlg dlg(ctl);
 
     CIconButton& name = dlg.NameButton(group);
     CIconButton& timer = dlg.TimeButton(group);
@@ -141,7 +143,8 @@ void ScreenReaderTest::mainRowsSayTheirGroup() {
 }
 
 void ScreenReaderTest::mainRowsFollowTheirGroup() {
-    CVelkorDlg dlg(nullptr, &m_clock, &m_shell);
+    VelkorController ctl(&m_clock, &m_shell);
+    CVelkorDlg dlg(ctl);
 
     // The alarm switched on in the alarm dialog, from its keyboard: Tab twice, Space, Enter.
     bool driven = false;
@@ -154,7 +157,7 @@ void ScreenReaderTest::mainRowsFollowTheirGroup() {
         driven);
     QTest::keyClick(&dlg.TimeButton(4), Qt::Key_Space);
     QVERIFY(driven);
-    QCOMPARE(dlg.Groups().m_bSetAlarm[4], 1);
+    QCOMPARE(ctl.Groups().m_bSetAlarm[4], 1);
     QCOMPARE(Name(&dlg.TimeButton(4)), QStringLiteral("Program Group5: alarm on at 00:00"));
 
     // A new name in the editor reaches all three buttons of the row, and only that row.

@@ -8,6 +8,7 @@
 #include "CVelkorDlg.h"
 #include "MenuResource.h"
 #include "Settings.h"
+#include "VelkorController.h"
 
 // The window menu's "Start at &Login" against the real autostart file under the test's
 // private $XDG_CONFIG_HOME.
@@ -48,7 +49,8 @@ void WriteByHand(const QByteArray& text) {
 void StartAtLoginTest::checkMarkFollowsTheFile() {
     QFile::remove(AutostartEntry::FilePath());
     QFile::remove(QString::fromStdString(SettingsFilePath().string()));
-    CVelkorDlg dlg;
+    VelkorController ctl;
+    CVelkorDlg dlg(ctl);
     QAction* item = LoginItem(dlg);
     QVERIFY(item != nullptr);
     QVERIFY(item->isCheckable());
@@ -81,7 +83,8 @@ void StartAtLoginTest::aFailedWriteLeavesAWarningAndTheOldState() {
     QFile blocker(folder);  // a file where the folder should be
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    CVelkorDlg dlg;
+    VelkorController ctl;
+    CVelkorDlg dlg(ctl);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^velkor: cannot change start at login"));
     LoginItem(dlg)->trigger();
     QVERIFY(!LoginItem(dlg)->isChecked());

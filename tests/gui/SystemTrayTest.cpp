@@ -1,23 +1,31 @@
 #include <QApplication>
 #include <QMenu>
-#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 
 #include "CSystemTray.h"
 #include "FakeNotificationArea.h"
 #include "MenuResource.h"
+#include "PopupMenu.h"
 #include "ResourceMap.h"
 
 namespace {
 
-constexpr unsigned kCallback = 1124;
 constexpr unsigned kIconId = kTrayMenuId;
 
 using Step = std::function<void(CSystemTray&, FakeNotificationArea&)>;
+using MouseEvent = CSystemTray::MouseEvent;
 
 QMenu* OpenPopup() {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// Records the command of every item of the tray's menu that runs.
+void RecordCommands(CSystemTray& tray, QList<unsigned>& commands) {
+    if (QMenu* menu = tray.TrayMenu()) {
+        QObject::connect(menu, &QMenu::triggered, menu,
+                         [&commands](QAction* action) { commands << MenuCommand(action); });
+    }
 }
 
 }  // namespace
@@ -30,10 +38,10 @@ private slots:
     void cleanup();
     void followsTheStateTable_data();
     void followsTheStateTable();
-    void answersMouseMessages_data();
-    void answersMouseMessages();
+    void answersMouseEvents_data();
+    void answersMouseEvents();
     void rightButtonOpensTheMenuWithABoldFirstItem();
-    void mouseActionsReachTheOwnerOrTheTray();
+    void desktopActivationsRunTheMenu();
     void hideAndShowTalkToTheAreaOnlyOnChange();
     void setIconWhileHiddenIsRefusedButShownNext();
     void nothingActsAfterRemoveIcon();
@@ -41,20 +49,16 @@ private slots:
     void tooltipIsCutAtSixtyThreeBytes();
 
 private:
-    FakeNotificationArea* m_area = nullptr;
+    FakeNotificationArea m_area;
 };
 
 void SystemTrayTest::init() {
-    m_area = new FakeNotificationArea;
-    CSystemTray::SetTestNotificationArea(m_area);
+    m_area = FakeNotificationArea();
 }
 
 void SystemTrayTest::cleanup() {
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
-    CSystemTray::SetTestNotificationArea(nullptr);
-    delete m_area;
-    m_area = nullptr;
 }
 
 void SystemTrayTest::followsTheStateTable_data() {
@@ -63,7 +67,7 @@ void SystemTrayTest::followsTheStateTable_data() {
     QTest::addColumn<bool>("hidden");
     QTest::addColumn<bool>("iconIn");
     const auto create = [](CSystemTray& tray, FakeNotificationArea&) {
-        tray.Create(nullptr, kCallback, "Program Velkor", LoadVelkorIcon(128), kIconId);
+        tray.Create("Program Velkor", LoadVelkorIcon(128), kIconId);
     };
     QTest::newRow("constructed") << Step([](CSystemTray&, FakeNotificationArea&) {}) << false
                                  << false << false;
@@ -103,62 +107,56 @@ void SystemTrayTest::followsTheStateTable_data() {
 
 void SystemTrayTest::followsTheStateTable() {
     QFETCH(Step, steps);
-    CSystemTray tray;
-    steps(tray, *m_area);
+    CSystemTray tray(&m_area);
+    steps(tray, m_area);
     QTEST(tray.IsActive(), "active");
     QTEST(tray.IsHidden(), "hidden");
-    QTEST(m_area->iconIn, "iconIn");
+    QTEST(m_area.iconIn, "iconIn");
 }
 
-void SystemTrayTest::answersMouseMessages_data() {
+void SystemTrayTest::answersMouseEvents_data() {
     QTest::addColumn<unsigned>("iconId");  // given to Create
-    QTest::addColumn<qintptr>("wParam");
-    QTest::addColumn<qintptr>("lParam");
-    QTest::addColumn<qintptr>("result");
+    QTest::addColumn<unsigned>("reportedId");
+    QTest::addColumn<MouseEvent>("event");
+    QTest::addColumn<bool>("handled");
     QTest::addColumn<QList<unsigned>>("commands");
     using C = QList<unsigned>;
-    QTest::newRow("left press") << kIconId << qintptr(kIconId) << qintptr(513) << qintptr(1)
+    QTest::newRow("left press") << kIconId << kIconId << MouseEvent::LeftPress << true
                                 << C{kCmdTrayShow};
-    QTest::newRow("left press, high word set")
-        << kIconId << qintptr(kIconId) << qintptr(0x30000 | 513) << qintptr(1) << C{kCmdTrayShow};
     QTest::newRow("another icon number")
-        << kIconId << qintptr(kIconId + 1) << qintptr(513) << qintptr(0) << C{};
-    QTest::newRow("left release") << kIconId << qintptr(kIconId) << qintptr(514) << qintptr(1)
-                                  << C{};
-    QTest::newRow("double click") << kIconId << qintptr(kIconId) << qintptr(515) << qintptr(1)
-                                  << C{};
-    QTest::newRow("right press") << kIconId << qintptr(kIconId) << qintptr(516) << qintptr(1)
-                                 << C{};
-    QTest::newRow("mouse move") << kIconId << qintptr(kIconId) << qintptr(512) << qintptr(1) << C{};
+        << kIconId << kIconId + 1 << MouseEvent::LeftPress << false << C{};
+    QTest::newRow("double click") << kIconId << kIconId << MouseEvent::DoubleClick << true << C{};
+    QTest::newRow("middle press") << kIconId << kIconId << MouseEvent::MiddlePress << true << C{};
+    QTest::newRow("other") << kIconId << kIconId << MouseEvent::Other << true << C{};
     QTest::newRow("no menu of that number, left press")
-        << 5u << qintptr(5) << qintptr(513) << qintptr(0) << C{};
+        << 5u << 5u << MouseEvent::LeftPress << false << C{};
     QTest::newRow("no menu of that number, right release")
-        << 5u << qintptr(5) << qintptr(517) << qintptr(0) << C{};
+        << 5u << 5u << MouseEvent::RightRelease << false << C{};
 }
 
-void SystemTrayTest::answersMouseMessages() {
+void SystemTrayTest::answersMouseEvents() {
     QFETCH(unsigned, iconId);
-    QFETCH(qintptr, wParam);
-    QFETCH(qintptr, lParam);
-    CSystemTray tray;
-    QVERIFY(tray.Create(nullptr, kCallback, "Program Velkor", LoadVelkorIcon(128), iconId));
+    QFETCH(unsigned, reportedId);
+    QFETCH(MouseEvent, event);
+    CSystemTray tray(&m_area);
+    QVERIFY(tray.Create("Program Velkor", LoadVelkorIcon(128), iconId));
     QList<unsigned> commands;
-    connect(&tray, &CSystemTray::Command, this, [&](unsigned c) { commands << c; });
-    QTEST(tray.OnTrayIconMessage(quintptr(wParam), lParam), "result");
+    RecordCommands(tray, commands);
+    QTEST(tray.OnTrayIconMessage(reportedId, event), "handled");
     QTEST(commands, "commands");
     QVERIFY(OpenPopup() == nullptr);
 }
 
 void SystemTrayTest::rightButtonOpensTheMenuWithABoldFirstItem() {
-    CSystemTray tray;
-    QVERIFY(tray.Create(nullptr, kCallback, "Program Velkor", LoadVelkorIcon(128), kIconId));
+    CSystemTray tray(&m_area);
+    QVERIFY(tray.Create("Program Velkor", LoadVelkorIcon(128), kIconId));
     QList<unsigned> commands;
-    connect(&tray, &CSystemTray::Command, this, [&](unsigned c) { commands << c; });
+    RecordCommands(tray, commands);
 
-    QCOMPARE(tray.OnTrayIconMessage(kIconId, 517), qintptr(1));
+    QVERIFY(tray.OnTrayIconMessage(kIconId, MouseEvent::RightRelease));
     QMenu* menu = OpenPopup();
     QVERIFY(menu != nullptr);
-    QCOMPARE(m_area->menu, menu);  // hosts that draw the menu themselves get the same one
+    QCOMPARE(m_area.menu, menu);  // hosts that draw the menu themselves get the same one
     QStringList texts;
     for (QAction* action : menu->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
@@ -169,89 +167,81 @@ void SystemTrayTest::rightButtonOpensTheMenuWithABoldFirstItem() {
     // menu stays where it is.
     menu->move(menu->pos() + QPoint(40, 30));
     const QPoint at = menu->pos();
-    QCOMPARE(tray.OnTrayIconMessage(kIconId, 517), qintptr(1));
+    QVERIFY(tray.OnTrayIconMessage(kIconId, MouseEvent::RightRelease));
     QCOMPARE(OpenPopup(), menu);
     QCOMPARE(menu->pos(), at);
 
     menu->close();  // closed without a choice: no command
     QVERIFY(commands.isEmpty());
-    QCOMPARE(tray.OnTrayIconMessage(kIconId, 517), qintptr(1));
+    QVERIFY(tray.OnTrayIconMessage(kIconId, MouseEvent::RightRelease));
     QVERIFY(OpenPopup() != nullptr);
     OpenPopup()->actions().at(3)->trigger();
     QCOMPARE(commands, QList<unsigned>{kCmdTrayExit});
 }
 
-void SystemTrayTest::mouseActionsReachTheOwnerOrTheTray() {
-    {
-        QWidget owner;
-        CSystemTray tray;
-        QVERIFY(tray.Create(&owner, kCallback, "Program Velkor", LoadVelkorIcon(128), kIconId));
-        QSignalSpy callbacks(&tray, &CSystemTray::CallbackMessage);
-        QSignalSpy commands(&tray, &CSystemTray::Command);
-        m_area->Click(QSystemTrayIcon::Trigger);
-        m_area->Click(QSystemTrayIcon::DoubleClick);
-        QCOMPARE(callbacks.count(), 2);
-        QCOMPARE(callbacks.at(0), (QVariantList{kCallback, quintptr(kIconId), qintptr(513)}));
-        QCOMPARE(callbacks.at(1), (QVariantList{kCallback, quintptr(kIconId), qintptr(515)}));
-        QCOMPARE(commands.count(), 0);  // the owner passes them on
-    }
-    CSystemTray alone;
-    QVERIFY(alone.Create(nullptr, kCallback, "Program Velkor", LoadVelkorIcon(128), kIconId));
-    QSignalSpy commands(&alone, &CSystemTray::Command);
-    m_area->Click(QSystemTrayIcon::Trigger);
-    QCOMPARE(commands.count(), 1);
-    QCOMPARE(commands.at(0).at(0).toUInt(), kCmdTrayShow);
-    m_area->Click(QSystemTrayIcon::Context);
+void SystemTrayTest::desktopActivationsRunTheMenu() {
+    CSystemTray tray(&m_area);
+    QVERIFY(tray.Create("Program Velkor", LoadVelkorIcon(128), kIconId));
+    QList<unsigned> commands;
+    RecordCommands(tray, commands);
+    m_area.Click(QSystemTrayIcon::DoubleClick);
+    m_area.Click(QSystemTrayIcon::MiddleClick);
+    QVERIFY(commands.isEmpty());
+    QVERIFY(OpenPopup() == nullptr);
+    m_area.Click(QSystemTrayIcon::Trigger);
+    QCOMPARE(commands, QList<unsigned>{kCmdTrayShow});
+    m_area.Click(QSystemTrayIcon::Context);
     QVERIFY(OpenPopup() != nullptr);
 }
 
 void SystemTrayTest::hideAndShowTalkToTheAreaOnlyOnChange() {
-    CSystemTray tray;
-    tray.Create(nullptr, kCallback, "Program Velkor", LoadVelkorIcon(128), kIconId);
-    QCOMPARE(m_area->adds, 1);
+    CSystemTray tray(&m_area);
+    tray.Create("Program Velkor", LoadVelkorIcon(128), kIconId);
+    QCOMPARE(m_area.adds, 1);
     tray.ShowIcon();  // not hidden: adds nothing
-    QCOMPARE(m_area->adds, 1);
+    QCOMPARE(m_area.adds, 1);
     tray.HideIcon();
     tray.HideIcon();
-    QCOMPARE(m_area->deletes, 1);
+    QCOMPARE(m_area.deletes, 1);
     tray.ShowIcon();
     tray.ShowIcon();
-    QCOMPARE(m_area->adds, 2);
-    QCOMPARE(m_area->tip, QStringLiteral("Program Velkor"));
+    QCOMPARE(m_area.adds, 2);
+    QCOMPARE(m_area.tip, QStringLiteral("Program Velkor"));
 }
 
 void SystemTrayTest::setIconWhileHiddenIsRefusedButShownNext() {
     const QIcon first = LoadVelkorIcon(128);
     const QIcon second = LoadVelkorIcon(224);
-    CSystemTray tray;
-    tray.Create(nullptr, kCallback, "Program Velkor", first, kIconId);
-    QCOMPARE(m_area->shown.cacheKey(), first.cacheKey());
+    CSystemTray tray(&m_area);
+    tray.Create("Program Velkor", first, kIconId);
+    QCOMPARE(m_area.shown.cacheKey(), first.cacheKey());
     tray.HideIcon();
     QVERIFY(!tray.SetIcon(second));
-    QVERIFY(!m_area->iconIn);
+    QVERIFY(!m_area.iconIn);
     tray.ShowIcon();
-    QCOMPARE(m_area->shown.cacheKey(), second.cacheKey());
+    QCOMPARE(m_area.shown.cacheKey(), second.cacheKey());
     QVERIFY(tray.SetIcon(first));
-    QCOMPARE(m_area->shown.cacheKey(), first.cacheKey());
+    QCOMPARE(m_area.shown.cacheKey(), first.cacheKey());
     QVERIFY(tray.SetIcon(224u));  // by resource number
-    QVERIFY(!m_area->shown.isNull());
+    QVERIFY(!m_area.shown.isNull());
 }
 
 void SystemTrayTest::nothingActsAfterRemoveIcon() {
-    CSystemTray tray;
-    tray.Create(nullptr, kCallback, "Program Velkor", LoadVelkorIcon(128), kIconId);
-    QSignalSpy commands(&tray, &CSystemTray::Command);
+    CSystemTray tray(&m_area);
+    tray.Create("Program Velkor", LoadVelkorIcon(128), kIconId);
+    QList<unsigned> commands;
+    RecordCommands(tray, commands);
     tray.RemoveIcon();
-    QCOMPARE(m_area->deletes, 1);
+    QCOMPARE(m_area.deletes, 1);
     tray.RemoveIcon();
     tray.HideIcon();
     tray.ShowIcon();
-    QCOMPARE(m_area->deletes, 1);
-    QCOMPARE(m_area->adds, 1);
+    QCOMPARE(m_area.deletes, 1);
+    QCOMPARE(m_area.adds, 1);
     QVERIFY(!tray.SetIcon(LoadVelkorIcon(224)));
-    QCOMPARE(tray.OnTrayIconMessage(kIconId, 513), qintptr(0));
-    QCOMPARE(tray.OnTrayIconMessage(kIconId, 517), qintptr(0));
-    QCOMPARE(commands.count(), 0);
+    QVERIFY(!tray.OnTrayIconMessage(kIconId, MouseEvent::LeftPress));
+    QVERIFY(!tray.OnTrayIconMessage(kIconId, MouseEvent::RightRelease));
+    QVERIFY(commands.isEmpty());
     QVERIFY(OpenPopup() == nullptr);
 }
 
@@ -271,9 +261,9 @@ void SystemTrayTest::tooltipIsCutAtSixtyThreeBytes_data() {
 
 void SystemTrayTest::tooltipIsCutAtSixtyThreeBytes() {
     QFETCH(QString, tip);
-    CSystemTray tray;
-    tray.Create(nullptr, kCallback, tip, LoadVelkorIcon(128), kIconId);
-    QTEST(m_area->tip, "expected");
+    CSystemTray tray(&m_area);
+    tray.Create(tip, LoadVelkorIcon(128), kIconId);
+    QTEST(m_area.tip, "expected");
     QTEST(tray.GetTip(), "expected");
 }
 

@@ -11,6 +11,7 @@
 #include "CVelkorDlg.h"
 #include "KWinMinimizeWatch.h"
 #include "PlasmaWindowList.h"
+#include "VelkorController.h"
 
 // "Launch minimized" on KDE Plasma's Wayland, against a real KWin that the end-to-end check
 // e2e_kwin_minimize starts. Velkor's window runs on Qt's Wayland platform; the window states
@@ -101,8 +102,10 @@ void KWinMinimizeWatchTest::groupMarkedMinimizedStartsMinimized() {
         QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
     }
 
-    CVelkorDlg dlg;
-    GroupTable& table = dlg.Groups();
+    VelkorController ctl;
+
+    CVelkorDlg dlg(ctl);
+    GroupTable& table = ctl.Groups();
     SetProgram(table, 0, 0, fixture, QStringLiteral("mini-window"));
     SetProgram(table, 0, 1, launcher, QString());
     table.m_bShowMini[0] = 1;

@@ -1,0 +1,158 @@
+#include "VelkorController.h"
+
+#include <QTimerEvent>
+
+#include "AutostartEntry.h"
+#include "GroupStart.h"
+#include "Settings.h"
+#include "ShellOpenFactory.h"
+#include "SystemClock.h"
+#include "TickPhase.h"
+
+VelkorController::VelkorController(const LocalClock* clock, ShellOpen* shell, SoundOutput* sound,
+                                   QObject* parent)
+    : QObject(parent), m_wavePlayer(sound) {
+    if (clock == nullptr) {
+        m_ownClock = std::make_unique<SystemClock>();
+        clock = m_ownClock.get();
+    }
+    if (shell == nullptr) {
+        m_ownShell = MakeDesktopShellOpen();
+        shell = m_ownShell.get();
+    }
+    m_clock = clock;
+    m_shell = shell;
+
+    LoadSettings();
+    m_bFirstTick = 1;
+    AimNextTick();
+    m_alarms.ArmAll();
+    m_wavePlayer.LoadFromResource(QStringLiteral("LaunchSound"), QString());
+}
+
+VelkorController::~VelkorController() = default;
+
+void VelkorController::LoadSettings() {
+    LoadSettingsFile(m_groups, SettingsFilePath());
+}
+
+bool VelkorController::SaveSettings() {
+    return SaveSettingsFile(m_groups, SettingsFilePath());
+}
+
+void VelkorController::LaunchGroup(int nGroup) {
+    ::LaunchGroup(m_groups, nGroup, *m_shell);
+}
+
+void VelkorController::CheckAlarms() {
+    m_alarms.CheckAlarms(m_groups, m_clock->Now(), *this);
+}
+
+void VelkorController::PlayLaunchSound() {
+    m_wavePlayer.Play(false);
+}
+
+void VelkorController::StartGroup(int nGroup) {
+    LaunchGroup(nGroup);
+}
+
+VelkorController::GroupEntry VelkorController::Group(int nGroup) const {
+    GroupEntry entry;
+    for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p) {
+        const int i = GroupTable::ProgramIndex(nGroup, p);
+        entry.strPath[p] = m_groups.m_strPath[i];
+        entry.strArguments[p] = m_groups.m_strArguments[i];
+    }
+    entry.strGroupName = m_groups.m_strGroupName[nGroup];
+    entry.nGroupIcon = m_groups.m_nGroupIcon[nGroup];
+    entry.bShowMini = m_groups.m_bShowMini[nGroup];
+    return entry;
+}
+
+void VelkorController::SetGroup(int nGroup, const GroupEntry& entry) {
+    for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p) {
+        const int i = GroupTable::ProgramIndex(nGroup, p);
+        m_groups.m_strPath[i] = entry.strPath[p];
+        m_groups.m_strArguments[i] = entry.strArguments[p];
+    }
+    m_groups.m_strGroupName[nGroup] = entry.strGroupName;
+    m_groups.m_nGroupIcon[nGroup] = entry.nGroupIcon;
+    m_groups.m_bShowMini[nGroup] = entry.bShowMini;
+    emit GroupChanged(nGroup);
+}
+
+void VelkorController::SetAlarm(int nGroup, int bSetAlarm, int nHour, int nMinute) {
+    m_groups.m_bSetAlarm[nGroup] = bSetAlarm;
+    m_groups.m_nMinute[nGroup] = nMinute;
+    m_groups.m_nHour[nGroup] = nHour;
+    emit GroupChanged(nGroup);
+}
+
+bool VelkorController::StartsAtLogin() const {
+    return AutostartEntry().IsEnabled();
+}
+
+void VelkorController::HideToTray() {
+    emit HideRequested();
+    SaveSettings();
+}
+
+void VelkorController::Close() {
+    SaveSettings();
+    emit QuitRequested();
+}
+
+void VelkorController::Exit() {
+    emit QuitRequested();
+}
+
+void VelkorController::ToggleStartIconized() {
+    m_groups.m_bStartIconized = m_groups.m_bStartIconized ? 0 : 1;
+    emit OptionsChanged();
+}
+
+void VelkorController::TogglePlaySound() {
+    m_groups.m_bPlaySound = m_groups.m_bPlaySound ? 0 : 1;
+    emit OptionsChanged();
+}
+
+void VelkorController::ToggleStartAtLogin() {
+    // Its state is the entry file, never a key of the settings file.
+    const AutostartEntry entry;
+    QString error;
+    if (!entry.SetEnabled(!entry.IsEnabled(), &error))
+        qWarning("velkor: cannot change start at login: %s", qUtf8Printable(error));
+    emit OptionsChanged();
+}
+
+void VelkorController::StartIconizedStep() {
+    // Only the first tick of the run may hide: an option turned on later waits for the next
+    // start instead of hiding the window under the user's hands.
+    if (!m_bFirstTick)
+        return;
+    m_bFirstTick = 0;
+    if (m_groups.m_bStartIconized)
+        HideToTray();
+}
+
+void VelkorController::OnTimer() {
+    StartIconizedStep();
+    CheckAlarms();
+}
+
+void VelkorController::AimNextTick() {
+    const auto delay = TickPhase::DelayToNextTenth(std::chrono::system_clock::now());
+    m_tickTimer.start(static_cast<int>(delay.count()), Qt::PreciseTimer, this);
+}
+
+void VelkorController::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == m_tickTimer.timerId()) {
+        // Aim first: a tick that runs a nested loop still gets the ticks after it.
+        const bool early = TickPhase::LandedEarly(std::chrono::system_clock::now());
+        AimNextTick();
+        if (!early)
+            OnTimer();
+        return;
+    }
+    QObject::timerEvent(event);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QObject>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "AlarmClock.h"
+#include "CWavePlayer.h"
+#include "GroupTable.h"
+
+class LocalClock;
+class ShellOpen;
+class SoundOutput;
+
+// What Velkor does apart from showing it: the group table and its settings file, groups
+// started by hand or by their alarm on a 100 ms tick, the chime, the options and start at
+// login. The main window shows it, hands it the user's edits and follows its signals.
+class VelkorController : public QObject, private AlarmActions {
+    Q_OBJECT
+
+public:
+    // One group as the group editor changes it: everything but its alarm.
+    struct GroupEntry {
+        std::array<std::string, GroupTable::kProgramsPerGroup> strPath;
+        std::array<std::string, GroupTable::kProgramsPerGroup> strArguments;
+        std::string strGroupName;
+        int nGroupIcon = 0;
+        int bShowMini = 0;
+    };
+
+    // Loads the settings, arms every alarm and starts the tick. The clock, the shell and the
+    // sound output default to the real ones; tests pass their own.
+    explicit VelkorController(const LocalClock* clock = nullptr, ShellOpen* shell = nullptr,
+                              SoundOutput* sound = nullptr, QObject* parent = nullptr);
+    ~VelkorController() override;
+
+    GroupTable& Groups() { return m_groups; }
+    const GroupTable& Groups() const { return m_groups; }
+    const LocalClock& Clock() const { return *m_clock; }
+
+    void LoadSettings();
+    // False when the file could not be written; the table is unchanged either way.
+    bool SaveSettings();
+    void LaunchGroup(int nGroup);
+    void CheckAlarms();
+    // One tick of the clock: the start-up hide step, then the alarm test.
+    void OnTimer();
+
+    GroupEntry Group(int nGroup) const;
+    void SetGroup(int nGroup, const GroupEntry& entry);
+    void SetAlarm(int nGroup, int bSetAlarm, int nHour, int nMinute);
+
+    // Read from the autostart entry each time: it may be made or removed by hand.
+    bool StartsAtLogin() const;
+
+public slots:
+    // Asks the window into the tray, then saves.
+    void HideToTray();
+    // The window's close: saves, then ends the run.
+    void Close();
+    // The tray's exit: ends the run without saving; the hide to the tray, the only way to
+    // that menu, has saved already.
+    void Exit();
+    // The toggles change the option only; the next hide or close saves it.
+    void ToggleStartIconized();
+    void TogglePlaySound();
+    void ToggleStartAtLogin();
+
+signals:
+    // A group's values changed through SetGroup or SetAlarm.
+    void GroupChanged(int nGroup);
+    // Start iconized, play sound or start at login changed.
+    void OptionsChanged();
+    // The window is to go into the tray; the save follows.
+    void HideRequested();
+    // The run is over; the application quits.
+    void QuitRequested();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void StartIconizedStep();
+    void AimNextTick();
+    void PlayLaunchSound() override;
+    void StartGroup(int nGroup) override;
+
+    GroupTable m_groups;
+    unsigned char m_bFirstTick = 0;
+    AlarmClock m_alarms;  // m_bArmed and m_bFirePending per group
+    CWavePlayer m_wavePlayer;
+
+    std::unique_ptr<LocalClock> m_ownClock;
+    std::unique_ptr<ShellOpen> m_ownShell;
+    const LocalClock* m_clock;
+    ShellOpen* m_shell;
+    // Single-shot in effect: re-aimed at every tick just after the next tenth of a second.
+    QBasicTimer m_tickTimer;
+};

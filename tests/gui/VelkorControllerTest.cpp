@@ -1,0 +1,167 @@
+#include <QDialog>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FakeClock.h"
+#include "FakeSoundOutput.h"
+#include "ModalDriver.h"
+#include "RecordingShell.h"
+#include "SettingsFileText.h"
+#include "VelkorController.h"
+
+// What Velkor does without its window: alarms and the chime on the tick, the start-up hide,
+// and when the settings are written.
+
+namespace {
+
+// Shell starts and sounds, in the order they happened.
+std::vector<std::string> g_events;
+
+using Request = std::function<void(VelkorController&)>;
+
+}  // namespace
+
+class VelkorControllerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void alarmsPlayTheSoundThenStartTheGroup();
+    void alarmFiresWhileAModalDialogIsOpen();
+    void startIconizedHidesOnTheFirstTickOnly();
+    void savesOnHideAndCloseButNotOnExit_data();
+    void savesOnHideAndCloseButNotOnExit();
+
+private:
+    FakeClock m_clock;
+    RecordingShell m_shell;
+    FakeSoundOutput m_sound;
+};
+
+void VelkorControllerTest::init() {
+    g_events.clear();
+    m_shell.log = &g_events;
+    QFile::remove(SettingsPath());
+    m_sound.log = &g_events;
+    m_clock.now = {12, 0, 30};
+}
+
+void VelkorControllerTest::cleanup() {
+    CloseModals();
+}
+
+void VelkorControllerTest::alarmsPlayTheSoundThenStartTheGroup() {
+    VelkorController ctl(&m_clock, &m_shell, &m_sound);
+    QSignalSpy changed(&ctl, &VelkorController::GroupChanged);
+    GroupTable& t = ctl.Groups();
+    for (int g : {1, 3}) {
+        t.m_bSetAlarm[g] = 1;
+        t.m_nHour[g] = 7;
+        t.m_nMinute[g] = 30;
+        t.m_strPath[GroupTable::ProgramIndex(g, 0)] = "/bin/g" + std::to_string(g);
+    }
+    t.m_bShowMini[3] = 1;
+    const auto tickAt = [&](LocalTime now) {
+        g_events.clear();
+        m_clock.now = now;
+        ctl.OnTimer();
+        return g_events;
+    };
+    using Events = std::vector<std::string>;
+    QCOMPARE(tickAt({7, 29, 59}), Events{});
+    QCOMPARE(tickAt({7, 30, 0}),
+             (Events{"sound", "open /bin/g1 [] 4", "sound", "open /bin/g3 [] 7"}));
+    QCOMPARE(tickAt({7, 30, 4}), Events{});
+    QCOMPARE(tickAt({7, 30, 56}), Events{});
+    t.m_bPlaySound = 0;
+    t.m_bSetAlarm[1] = 0;
+    QCOMPARE(tickAt({7, 30, 1}), Events{"open /bin/g3 [] 7"});
+    // Firing changes nothing on the rows: the window is told of no change.
+    QCOMPARE(changed.count(), 0);
+}
+
+void VelkorControllerTest::alarmFiresWhileAModalDialogIsOpen() {
+    VelkorController ctl(&m_clock, &m_shell, &m_sound);
+    ctl.Groups().m_strPath[GroupTable::ProgramIndex(2, 4)] = "/bin/late";
+    m_clock.now = {6, 15, 1};
+    bool startedInsideDialog = false;
+    QDialog modal;
+    // The alarm is set only once the dialog is open: the tick reads the table as it is.
+    QTimer::singleShot(0, &modal, [&] {
+        ctl.Groups().m_bSetAlarm[2] = 1;
+        ctl.Groups().m_nHour[2] = 6;
+        ctl.Groups().m_nMinute[2] = 15;
+    });
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &modal, [&] {
+        if (!g_events.empty()) {
+            startedInsideDialog = modal.isVisible();
+            modal.reject();
+        }
+    });
+    poll.start(5);
+    QTimer::singleShot(5000, &modal, &QDialog::reject);  // never hang the run
+    modal.exec();
+    QVERIFY(startedInsideDialog);
+    QCOMPARE(g_events, (std::vector<std::string>{"sound", "open /bin/late [] 4"}));
+}
+
+void VelkorControllerTest::startIconizedHidesOnTheFirstTickOnly() {
+    {
+        WriteSettings("[Velkor]\nStartIconized=1\n");
+        VelkorController ctl(&m_clock, &m_shell, &m_sound);
+        QSignalSpy hides(&ctl, &VelkorController::HideRequested);
+        ctl.OnTimer();
+        QCOMPARE(hides.count(), 1);
+        QVERIFY2(ReadSettings().contains("\nPlaySound=1\n"), "the hide writes the whole table");
+        ctl.OnTimer();
+        QCOMPARE(hides.count(), 1);
+    }
+    // Turned on after the first tick, the option waits for the next start.
+    QFile::remove(SettingsPath());
+    VelkorController ctl(&m_clock, &m_shell, &m_sound);
+    QSignalSpy hides(&ctl, &VelkorController::HideRequested);
+    ctl.OnTimer();
+    ctl.ToggleStartIconized();
+    ctl.OnTimer();
+    ctl.OnTimer();
+    QCOMPARE(hides.count(), 0);
+    QVERIFY(!QFile::exists(SettingsPath()));
+}
+
+void VelkorControllerTest::savesOnHideAndCloseButNotOnExit_data() {
+    QTest::addColumn<Request>("request");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<int>("hides");
+    QTest::addColumn<int>("quits");
+    QTest::newRow("hide to the tray")
+        << Request([](VelkorController& ctl) { ctl.HideToTray(); }) << true << 1 << 0;
+    QTest::newRow("close") << Request([](VelkorController& ctl) { ctl.Close(); }) << true << 0 << 1;
+    QTest::newRow("tray exit") << Request([](VelkorController& ctl) { ctl.Exit(); }) << false << 0
+                               << 1;
+    QTest::newRow("option toggles") << Request([](VelkorController& ctl) {
+        ctl.ToggleStartIconized();
+        ctl.TogglePlaySound();
+    }) << false << 0 << 0;
+}
+
+void VelkorControllerTest::savesOnHideAndCloseButNotOnExit() {
+    QFETCH(Request, request);
+    VelkorController ctl(&m_clock, &m_shell, &m_sound);
+    QSignalSpy hides(&ctl, &VelkorController::HideRequested);
+    QSignalSpy quits(&ctl, &VelkorController::QuitRequested);
+    ctl.Groups().m_nHour[4] = 17;
+    request(ctl);
+    QTEST(ReadSettings().contains("\nHour5=17\n"), "saved");
+    QTEST(int(hides.count()), "hides");
+    QTEST(int(quits.count()), "quits");
+}
+
+QTEST_MAIN(VelkorControllerTest)
+#include "VelkorControllerTest.moc"
