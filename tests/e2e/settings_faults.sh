@@ -21,7 +21,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A hand-edited file: a save rewrites it (the number's spelling, all 82 keys), so the old
 # and the new text differ and each is easy to tell from a torn one.
-# The long comment makes any save larger than the 1 KiB limit of part 1.
+# The long comment makes any save larger than the 1 KiB limit of step 1 below.
 old_text=$'; edited by hand\n'"; $(printf '%01200d' 0)"$'\n[Velkor]\nHour1=07\nGroupName1=Office\n'
 
 # Signal handlers are in place (SIGTERM caught): the program is up and will save on TERM.
