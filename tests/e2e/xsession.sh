@@ -49,9 +49,8 @@ xsession_start() {
     chmod 700 "$XDG_RUNTIME_DIR"
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
     export QT_QPA_PLATFORM=xcb
-    # On a shared, loaded machine a server or window manager now and then fails to come up
-    # (once: icewm could not open the display Xvfb had just reported); a fresh pair is tried
-    # before the check is failed for it.
+    # Should a server or window manager still fail to come up on a loaded machine, a fresh
+    # pair is tried before the check is failed for it.
     local attempt
     for attempt in 1 2 3; do
         if xsession_bring_up "${1:-/dev/null}"; then
@@ -64,10 +63,12 @@ xsession_start() {
 }
 
 xsession_bring_up() {
-    # -displayfd picks a free display number, so checks can run side by side.
+    # -displayfd picks a free display number, so checks can run side by side. -noreset:
+    # a server resets when its last client leaves, and a client that connects during the
+    # reset (the window manager, right after the probe below) is turned away.
     local numberfile="$XSESSION_DIR/display"
     : >"$numberfile"
-    xsession_spawn Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberfile"
+    xsession_spawn Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$numberfile"
     local server=$!
     xsession_wait_for 20 grep -q . "$numberfile" || return 1
     export DISPLAY=":$(head -n 1 "$numberfile")"
