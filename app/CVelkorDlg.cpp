@@ -231,8 +231,11 @@ void CVelkorDlg::OnHideRequested() {
         hide();
         m_trayIcon.ShowIcon();
     } else if (!isMinimized()) {
-        // Without a notification area a hidden window could never be brought back.
+        // Without a notification area a hidden window could never be brought back. The
+        // state change this makes is the controller's own hide, not a second one to save.
+        m_bMinimizingForController = true;
         showMinimized();
+        m_bMinimizingForController = false;
     }
 }
 
@@ -287,7 +290,7 @@ void CVelkorDlg::changeEvent(QEvent* event) {
     // minimise the window too; all of them reach us only as this state change, so every
     // minimise goes to the tray. That also keeps the tray's rule: the icon is there exactly
     // while the window is hidden, and no minimised window is left without it.
-    if (event->type() != QEvent::WindowStateChange || !isMinimized())
+    if (event->type() != QEvent::WindowStateChange || !isMinimized() || m_bMinimizingForController)
         return;
     // Later, not here: showMinimized() shows the window again after this event.
     QMetaObject::invokeMethod(this, &CVelkorDlg::OnMinimized, Qt::QueuedConnection);

@@ -88,6 +88,7 @@ private:
     QIcon m_icon;
     QFont m_fontTime;
     bool m_bPicturesPrepared = false;
+    bool m_bMinimizingForController = false;  // our own minimise, asked for by the controller
     Opener m_linkOpener;            // the about box's link; an opening may outlast the box
     QMenu* m_windowMenu = nullptr;  // a child of the window
 };

@@ -281,6 +281,11 @@ void MainWindowTrayTest::withoutATrayMinimisingKeepsTheWindowOnTheTaskbar() {
     QFile file(SettingsPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("\nPlaySound=1\n"));
+    file.close();
+    // The minimise that hide makes is the same hide: the file is written once, not again.
+    QVERIFY(QFile::remove(SettingsPath()));
+    QTest::qWait(100);
+    QVERIFY(!QFile::exists(SettingsPath()));
 }
 
 void MainWindowTrayTest::aTrayThatAppearsTakesTheWaitingWindow_data() {
