@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+// A buffer size for GetString that reads a value whole.
+inline constexpr std::size_t kWholeText = std::string_view::npos;
+
 // The three profile operations the settings are read and written through.
 class Profile {
 public:

@@ -13,9 +13,10 @@ namespace {
 
 struct Loader {
     const Profile& profile;
-    void Text(const std::string& key, std::string& field, const std::string& def,
-              std::size_t bufferSize) {
-        field = profile.GetString(kSettingsSection, key, def, bufferSize);
+    // Texts are read whole: the old read limits (99 and 49 bytes) cut long paths and
+    // non-Latin names at the next start.
+    void Text(const std::string& key, std::string& field, const std::string& def) {
+        field = profile.GetString(kSettingsSection, key, def, kWholeText);
     }
     void Int(const std::string& key, int& field, int def) {
         field = profile.GetInt(kSettingsSection, key, def);
@@ -24,7 +25,7 @@ struct Loader {
 
 struct Saver {
     Profile& profile;
-    void Text(const std::string& key, const std::string& field, const std::string&, std::size_t) {
+    void Text(const std::string& key, const std::string& field, const std::string&) {
         profile.WriteString(kSettingsSection, key, EncodeProfileText(field));
     }
     void Int(const std::string& key, int field, int) {

@@ -76,17 +76,17 @@ TEST(Settings, HandEditedValuesLoadAndSaveBack) {
     EXPECT_EQ(t.m_nHour[2], 7);
     EXPECT_EQ(t.m_strGroupName[1], "") << "an empty value is not the default";
     EXPECT_EQ(t.m_strPath[13], "/opt/fourth of group two") << "program 3 of group 2";
-    EXPECT_EQ(t.m_strPath[0], std::string(99, 'p'));
-    EXPECT_EQ(t.m_strGroupName[0], std::string(49, 'n'));
-    EXPECT_EQ(t.m_strArguments[1], std::string(99, 'a'));
-    EXPECT_EQ(t.m_strArguments[2], std::string(60, 'b')) << "arguments have the path limit";
+    EXPECT_EQ(t.m_strPath[0], std::string(120, 'p')) << "texts are read whole";
+    EXPECT_EQ(t.m_strGroupName[0], std::string(60, 'n'));
+    EXPECT_EQ(t.m_strArguments[1], std::string(120, 'a'));
+    EXPECT_EQ(t.m_strArguments[2], std::string(60, 'b'));
     EXPECT_EQ(t.m_nHour[0], 30);
     EXPECT_EQ(t.m_nGroupIcon[1], 70);
     EXPECT_EQ(t.m_nMinute[3], -3);
 
     SaveSettings(t, doc);
     EXPECT_EQ(doc.Find("Velkor", "Hour3"), "7");
-    EXPECT_EQ(doc.Find("Velkor", "Path1"), std::string(99, 'p'));
+    EXPECT_EQ(doc.Find("Velkor", "Path1"), std::string(120, 'p'));
     EXPECT_EQ(doc.Find("Velkor", "Minute4"), "-3");
     EXPECT_EQ(doc.Find("Velkor", "Unknown"), "stays");
     EXPECT_EQ(doc.Find("Other", "Path1"), "not ours");
@@ -95,17 +95,24 @@ TEST(Settings, HandEditedValuesLoadAndSaveBack) {
     EXPECT_NE(text.find("GROUPNAME2=\n"), std::string::npos);
 }
 
-TEST(Settings, LongTextsInMemoryAreWrittenInFull) {
+// Long Linux paths (Flatpak exports, AppImages) and non-Latin names survive a restart.
+TEST(Settings, LongTextsSurviveASaveAndALoad) {
+    TempDir dir;
+    const fs::path file = dir.path() / "Velkor.ini";
     GroupTable t;
-    t.m_strPath[4] = std::string(150, 'x');
-    t.m_strGroupName[4] = std::string(80, 'y');
-    IniDocument doc;
-    SaveSettings(t, doc);
-    EXPECT_EQ(doc.Find("Velkor", "Path5"), std::string(150, 'x'));
+    std::string cyrillic;
+    for (int i = 0; i < 40; ++i)
+        cyrillic += "Ж";  // two bytes each
+    t.m_strPath[4] =
+        "/var/lib/flatpak/exports/share/applications/" + std::string(68, 'x') + ".desktop";
+    ASSERT_EQ(t.m_strPath[4].size(), 120u);
+    t.m_strArguments[4] = std::string(150, 'a');
+    t.m_strGroupName[4] = cyrillic;
+    ASSERT_TRUE(SaveSettingsFile(t, file));
     GroupTable back;
-    LoadSettings(back, doc);
-    EXPECT_EQ(back.m_strPath[4], std::string(99, 'x'));
-    EXPECT_EQ(back.m_strGroupName[4], std::string(49, 'y'));
+    LoadSettingsFile(back, file);
+    EXPECT_EQ(back, t);
+    EXPECT_EQ(back.m_strGroupName[4], cyrillic);
 }
 
 // Texts the reader would change come back unchanged after a save and a load.

@@ -5,7 +5,8 @@
 #     program ends normally and leaves its one warning line;
 #  3. the program killed with SIGKILL at random moments around its saves never leaves a
 #     torn or empty Velkor.ini; nor does its save path run in a loop and killed up to 300
-#     times, which stops by itself after 30 s.
+#     times, which stops by itself after 30 s;
+#  4. a 120-byte path and a 40-letter Cyrillic group name survive two restarts whole.
 set -euo pipefail
 
 work=$(mktemp -d)
@@ -144,3 +145,18 @@ minute=$(grep '^Minute1=' "$fast/Velkor.ini")
 echo "ok: $runs saving processes killed with SIGKILL, none left a torn file (last $minute; $leftovers temporary files left by a kill)"
 # A few hundred on an idle machine; a busy one gets fewer within the time.
 [ $runs -ge 20 ] || fail "only $runs runs"
+
+# --- 4. long texts survive a restart ------------------------------------------------
+mkdir "$work/long"
+long_path=/var/lib/flatpak/exports/share/applications/$(printf 'x%.0s' $(seq 68)).desktop
+long_name=$(printf 'Ж%.0s' $(seq 40))
+[ "${#long_path}" -eq 120 ] && [ "$(printf '%s' "$long_name" | wc -c)" -eq 80 ] || fail "long texts: bad fixture"
+printf '[Velkor]\nPath1=%s\nGroupName1=%s\n' "$long_path" "$long_name" >"$work/long/Velkor.ini"
+runtime=$(new_runtime)
+for start in 1 2; do
+    run_velkor "$work/long" "$runtime"
+    [ "$status" -eq 0 ] || fail "long texts: status $status"
+done
+grep -qxF "Path1=$long_path" "$work/long/Velkor.ini" || fail "long texts: path cut: $(grep '^Path1=' "$work/long/Velkor.ini")"
+grep -qxF "GroupName1=$long_name" "$work/long/Velkor.ini" || fail "long texts: name cut: $(grep '^GroupName1=' "$work/long/Velkor.ini")"
+echo "ok: a 120-byte path and a 40-letter Cyrillic name survive two restarts"
