@@ -14,4 +14,6 @@ void CAboutDlg::AttachControls(DialogBuilder& builder) {
 void CAboutDlg::OnInitDialog() {
     m_link.PreSubclassWindow();
     SecondaryDialog::OnInitDialog();
+    // OK keeps the first focus; Tab goes on to the link.
+    QWidget::setTabOrder(&m_btnOK, &m_link);
 }

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QPointer>
 
+#include "FocusFrame.h"
 #include "Opener.h"
 
 namespace {
@@ -62,8 +63,8 @@ void CHyperLink::PreSubclassWindow() {
     // Qt always has a hand shape of its own, so there is nothing to load and keep.
     setCursor(Qt::PointingHandCursor);
     setToolTip(m_strTarget);
-    // A click gives the link the focus; Tab does not stop on it.
-    setFocusPolicy(Qt::ClickFocus);
+    // Tab stops on it too, or a keyboard user could never open it.
+    setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     Repaint();
 }
@@ -219,6 +220,12 @@ void CHyperLink::focusOutEvent(QFocusEvent* event) {
     m_bEngaged = false;
     Repaint();
     QLabel::focusOutEvent(event);
+}
+
+void CHyperLink::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (hasFocus())
+        DrawFocusFrame(*this);
 }
 
 void CHyperLink::keyPressEvent(QKeyEvent* event) {

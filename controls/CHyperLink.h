@@ -9,8 +9,9 @@
 class Opener;
 
 // A static text turned into a web link: underlined, fitted to its text, drawn in the link
-// colour of its state, a hand pointer over it and a tooltip naming the target. A press
-// followed by a release on the link, or Space while it has the focus, opens the target;
+// colour of its state, a hand pointer over it and a tooltip naming the target. It takes the
+// focus by click or Tab and shows it with a dotted frame. A press followed by a release on
+// the link, or Space while it has the focus, opens the target;
 // once that worked the link keeps the followed colour for the rest of its life.
 //
 // The dialog places it from its template like any static text and then calls
@@ -63,6 +64,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void OpenTarget();

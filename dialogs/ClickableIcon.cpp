@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPen>
+
+#include "FocusFrame.h"
 
 namespace {
 constexpr int kIconSize = 32;
@@ -54,13 +54,6 @@ void ClickableIcon::keyPressEvent(QKeyEvent* event) {
 
 void ClickableIcon::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
-    if (!hasFocus())
-        return;
-    // The dotted frame the dialog's buttons show around their focus.
-    QPainter painter(this);
-    QPen pen(palette().color(QPalette::WindowText), 1, Qt::CustomDashLine);
-    pen.setDashPattern({1.0, 1.0});
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (hasFocus())
+        DrawFocusFrame(*this);
 }

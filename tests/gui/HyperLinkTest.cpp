@@ -47,6 +47,7 @@ private slots:
     void aboutBoxContents();
     void newAboutBoxStartsNotFollowed();
     void enterClosesTheBoxAndTheLinkDoesNot();
+    void tabReachesTheLinkAndShowsItsFocus();
 
 private:
     void SetOpener(const QString& end);  // how xdg-open ends; empty: no xdg-open at all
@@ -508,7 +509,6 @@ void HyperLinkTest::aboutBoxContents() {
     QCOMPARE(link.toolTip(), link.Target());
     QCOMPARE(link.cursor().shape(), Qt::PointingHandCursor);
     QVERIFY(link.font().underline());
-    QVERIFY(!(link.focusPolicy() & Qt::TabFocus));
 
     // Fitted to its text around the template's centre.
     QDialog plain;
@@ -557,6 +557,50 @@ void HyperLinkTest::enterClosesTheBoxAndTheLinkDoesNot() {
     QCOMPARE(dlg.DoModal(), int(SecondaryDialog::IDOK));
     QVERIFY(drove && opened);
     QCOMPARE(OpenerCalls().size(), 1);
+}
+
+// A keyboard user reaches the link with Tab after OK, sees where the focus is, and opens it
+// with Space.
+void HyperLinkTest::tabReachesTheLinkAndShowsItsFocus() {
+    m_dlg = std::make_unique<CAboutDlg>(m_opener);
+    m_dlg->Create();
+    m_dlg->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+    QWidget* ok = m_dlg->Control(SecondaryDialog::kOkButtonId);
+    CHyperLink& link = m_dlg->Link();
+    QCOMPARE(QApplication::focusWidget(), ok);
+    const QImage unfocused = link.grab().toImage();
+
+    QTest::keyClick(ok, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &link);
+    const QImage focused = link.grab().toImage();
+    // The dotted frame: about every other pixel of the outer rows and columns in the text
+    // colour, where the unfocused link has none.
+    const QColor text = link.palette().color(QPalette::WindowText);
+    const auto edgePixels = [&text](const QImage& image) {
+        int n = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            n += QColor(image.pixel(x, 0)) == text;
+            n += QColor(image.pixel(x, image.height() - 1)) == text;
+        }
+        for (int y = 1; y + 1 < image.height(); ++y) {
+            n += QColor(image.pixel(0, y)) == text;
+            n += QColor(image.pixel(image.width() - 1, y)) == text;
+        }
+        return n;
+    };
+    const int perimeter = 2 * (focused.width() + focused.height());
+    QCOMPARE(edgePixels(unfocused), 0);
+    QVERIFY2(edgePixels(focused) >= perimeter / 3,
+             qPrintable(QStringLiteral("%1 of %2").arg(edgePixels(focused)).arg(perimeter)));
+
+    QSignalSpy spy(&link, &CHyperLink::OpenFinished);
+    QTest::keyClick(&link, Qt::Key_Space);
+    QVERIFY(Opened(WaitForOpen(spy)));
+    QTest::keyClick(&link, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ok);
+    QTest::keyClick(ok, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), &link);
 }
 
 QTEST_MAIN(HyperLinkTest)
