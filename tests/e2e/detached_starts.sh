@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Programs started by a group leave no zombie behind, get none of Velkor's descriptors
-# beyond 0-2, are in a session of their own, and keep running when Velkor ends. Four
+# beyond 0-2 and read from /dev/null, not from Velkor's standard input, are in a session of their own, and keep running when Velkor ends. Four
 # recorders stay alive; the fifth program ends at once and must be reaped.
 set -euo pipefail
 source "$VELKOR_E2E_LIB"
@@ -23,13 +23,14 @@ export VELKOR_RECORD_FILE="$XSESSION_DIR/records" VELKOR_RECORD_FDS=1 VELKOR_REC
 recorders=()
 fail() { xsession_fail "$@"; }
 
-# Velkor gets only 0-2 from us, so whatever else a recorder holds came from Velkor.
+# Velkor gets only 0-2 from us, so whatever else a recorder holds came from Velkor; its
+# standard input is not /dev/null (a here-string), so a recorder that reads it was given it.
 start_clean() {
     local fd
     for fd in $(ls /proc/$BASHPID/fd); do
         [ "$fd" -gt 2 ] && eval "exec $fd>&-"
     done
-    exec "$@"
+    exec "$@" <<<"Velkor's own input"
 }
 xsession_spawn start_clean "$VELKOR"
 velkor_pid=${XSESSION_PIDS%% *}
@@ -70,6 +71,7 @@ no_zombies() { [ -z "$(zombies)" ]; }
 xsession_wait_for 2 no_zombies || fail "Velkor left zombies behind: $(zombies)"
 
 grep -v ' fds= ' "$VELKOR_RECORD_FILE" && fail "a started program got descriptors beyond 0-2 (above)"
+grep -v ' stdin=/dev/null ' "$VELKOR_RECORD_FILE" && fail "a started program reads Velkor's standard input (above)"
 
 velkor_session=$(stat_field "$velkor_pid" 6)
 for pid in "${recorders[@]}"; do
