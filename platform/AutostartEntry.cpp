@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "DesktopEntry.h"
 #include "Settings.h"
 
 namespace {
@@ -45,8 +46,31 @@ QString AutostartEntry::FilePath() {
     return folder + QStringLiteral("/autostart/velkor.desktop");
 }
 
+QString AutostartEntry::SystemFilePath() {
+    QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/etc/xdg");
+    for (const QString& dir : dirs.split(u':', Qt::SkipEmptyParts)) {
+        const QString file = dir + QStringLiteral("/autostart/velkor.desktop");
+        if (QDir::isAbsolutePath(dir) && QFileInfo::exists(file))
+            return file;
+    }
+    return {};
+}
+
+bool AutostartEntry::Starts(const QString& file) {
+    DesktopEntry entry;
+    if (file.isEmpty() || !entry.Load(file))
+        return false;
+    const QStringList desktops =
+        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts);
+    return !entry.m_bHidden && entry.m_bGnomeAutostartEnabled && entry.ShownIn(desktops);
+}
+
 bool AutostartEntry::IsEnabled() const {
-    return QFileInfo::exists(FilePath());
+    // The user's entry, whatever it says, hides a system entry of the same name.
+    const QString user = FilePath();
+    return Starts(QFileInfo::exists(user) ? user : SystemFilePath());
 }
 
 QString AutostartEntry::CurrentProgram() {
@@ -58,7 +82,7 @@ QString AutostartEntry::CurrentProgram() {
     return running;
 }
 
-QString AutostartEntry::Contents() const {
+QString AutostartEntry::Contents(bool hidden) const {
     return QStringLiteral(
                "[Desktop Entry]\n"
                "Type=Application\n"
@@ -67,8 +91,10 @@ QString AutostartEntry::Contents() const {
                "Exec=%1\n"
                "Icon=velkor\n"
                "Terminal=false\n"
-               "X-GNOME-Autostart-enabled=true\n")
-        .arg(ExecArgumentValue(m_strProgram));
+               "%2")
+        .arg(ExecArgumentValue(m_strProgram),
+             hidden ? QStringLiteral("Hidden=true\n")
+                    : QStringLiteral("X-GNOME-Autostart-enabled=true\n"));
 }
 
 bool AutostartEntry::SetEnabled(bool enabled, QString* error) const {
@@ -78,7 +104,9 @@ bool AutostartEntry::SetEnabled(bool enabled, QString* error) const {
             *error = why;
         return false;
     };
-    if (!enabled) {
+    // Off where a system entry would start Velkor: an entry of our own that hides it.
+    const bool hide = !enabled && Starts(SystemFilePath());
+    if (!enabled && !hide) {
         QFile entry(file);
         if (entry.exists() && !entry.remove())
             return fail(entry.errorString());
@@ -89,7 +117,7 @@ bool AutostartEntry::SetEnabled(bool enabled, QString* error) const {
     QSaveFile entry(file);
     if (!entry.open(QIODevice::WriteOnly))
         return fail(entry.errorString());
-    entry.write(Contents().toUtf8());
+    entry.write(Contents(hide).toUtf8());
     if (!entry.commit())
         return fail(entry.errorString());
     return true;

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QtGlobal>
 
+#include <algorithm>
+
 #include "CommandLine.h"
 
 namespace {
@@ -84,6 +86,12 @@ bool DesktopEntry::Load(const QString& fileName) {
             m_bTerminal = value == u"true";
         } else if (key == u"Hidden") {
             m_bHidden = value == u"true";
+        } else if (key == u"X-GNOME-Autostart-enabled") {
+            m_bGnomeAutostartEnabled = value != u"false";
+        } else if (key == u"OnlyShowIn") {
+            m_onlyShowIn = value.split(u';', Qt::SkipEmptyParts);
+        } else if (key == u"NotShowIn") {
+            m_notShowIn = value.split(u';', Qt::SkipEmptyParts);
         } else if (key.startsWith(u"Name[") && key.endsWith(u']')) {
             m_localNames.insert(key.mid(5, key.size() - 6), value);
         }
@@ -170,6 +178,16 @@ QStringList DesktopEntry::Command(const QStringList& files, QString* error) cons
     if (!filesPlaced)
         command << files;
     return command;
+}
+
+bool DesktopEntry::ShownIn(const QStringList& desktops) const {
+    const auto any = [&desktops](const QStringList& list) {
+        return std::any_of(desktops.begin(), desktops.end(),
+                           [&list](const QString& desktop) { return list.contains(desktop); });
+    };
+    if (m_onlyShowIn && !any(*m_onlyShowIn))
+        return false;
+    return !any(m_notShowIn);
 }
 
 QStringList DesktopEntry::LocaleCandidates(const QString& locale) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // A freedesktop .desktop file's main group, as far as starting it needs.
 class DesktopEntry {
 public:
@@ -25,6 +27,10 @@ public:
     // The Name[...] locales to try for a POSIX locale such as "de_AT.UTF-8@euro", best first.
     static QStringList LocaleCandidates(const QString& locale);
 
+    // False when OnlyShowIn leaves out every one of `desktops` (XDG_CURRENT_DESKTOP's list)
+    // or NotShowIn names one of them.
+    bool ShownIn(const QStringList& desktops) const;
+
     QString m_strName;
     QString m_strIcon;
     QString m_strExec;
@@ -35,5 +41,8 @@ public:
     bool m_bHasExec = false;
     bool m_bTerminal = false;
     bool m_bHidden = false;
+    bool m_bGnomeAutostartEnabled = true;  // X-GNOME-Autostart-enabled
+    std::optional<QStringList> m_onlyShowIn;
+    QStringList m_notShowIn;
     QHash<QString, QString> m_localNames;  // Name[locale] by locale
 };

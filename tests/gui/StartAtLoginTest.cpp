@@ -73,6 +73,15 @@ void StartAtLoginTest::checkMarkFollowsTheFile() {
     item->trigger();
     QVERIFY(!QFile::exists(AutostartEntry::FilePath()));
     QVERIFY(!item->isChecked());
+
+    // Turned off by the desktop's session settings: no check mark, and ticking turns it on.
+    WriteByHand("[Desktop Entry]\nType=Application\nName=Mine\nExec=velkor\nHidden=true\n");
+    QVERIFY(!CheckedWhenOpened(dlg));
+    item->trigger();
+    QVERIFY(item->isChecked());
+    QVERIFY(AutostartEntry().IsEnabled());
+    item->trigger();
+    QVERIFY(!QFile::exists(AutostartEntry::FilePath()));
     // The state is the entry alone: the settings file is neither written nor given a key.
     QVERIFY(!QFile::exists(QString::fromStdString(SettingsFilePath().string())));
 }

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,21 +19,42 @@ private slots:
     void writesAValidEntryAndRemovesIt();
     void stateIsTheFileMadeOrRemovedByHand();
     void aFolderThatCannotBeWrittenKeepsTheOldState();
+    void stateFollowsTheAutostartRules_data();
+    void stateFollowsTheAutostartRules();
+    void offHidesASystemEntry();
     void programIsTheNameWhenInstalledElseThePath();
 
 private:
     QString Folder() const { return m_config->filePath(QStringLiteral("autostart")); }
+    // The system entry in the second of two system folders; empty text: none.
+    QString SystemFile() const {
+        return m_system->filePath(QStringLiteral("second/autostart/velkor.desktop"));
+    }
+    void Write(const QString& file, const QString& text) {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text.toUtf8());
+    }
     QStringList FolderFiles() const {
         return QDir(Folder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
     std::unique_ptr<QTemporaryDir> m_config;
+    std::unique_ptr<QTemporaryDir> m_system;
 };
 
 void AutostartEntryTest::init() {
     m_config = std::make_unique<QTemporaryDir>();
     QVERIFY(m_config->isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
+    // Private system folders, so an entry installed on this machine cannot count.
+    m_system = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_system->isValid());
+    qputenv("XDG_CONFIG_DIRS",
+            QFile::encodeName(m_system->filePath(QStringLiteral("first")) + u':' +
+                              m_system->filePath(QStringLiteral("second"))));
+    qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
 }
 
 void AutostartEntryTest::writesAValidEntryAndRemovesIt_data() {
@@ -40,6 +62,8 @@ void AutostartEntryTest::writesAValidEntryAndRemovesIt_data() {
     QTest::newRow("installed") << "velkor";
     QTest::newRow("build tree") << "/home/me/src/velkor/build/app/velkor";
     QTest::newRow("reserved characters") << R"(/home/me/my "dev" $tree\100%/it's (new)/velkor)";
+    // A space is the only character that calls for quotes here.
+    QTest::newRow("space only") << "/home/me/My Apps/velkor";
 }
 
 void AutostartEntryTest::writesAValidEntryAndRemovesIt() {
@@ -115,6 +139,81 @@ void AutostartEntryTest::programIsTheNameWhenInstalledElseThePath() {
     QCOMPARE(installed, QStringLiteral("velkor"));
     QCOMPARE(buildTree, self);
     QVERIFY(QDir::isAbsolutePath(buildTree));
+}
+
+// What the desktop's session settings write into the entries, against the rules a session
+// starts them by. The current desktop is "ubuntu:GNOME".
+void AutostartEntryTest::stateFollowsTheAutostartRules_data() {
+    QTest::addColumn<QString>("user");    // the user's entry's extra lines; "-": no entry
+    QTest::addColumn<QString>("system");  // the same for the system entry
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("none") << "-"
+                          << "-" << false;
+    QTest::newRow("user entry") << ""
+                                << "-" << true;
+    QTest::newRow("Hidden") << "Hidden=true\n"
+                            << "-" << false;
+    QTest::newRow("Hidden false") << "Hidden=false\n"
+                                  << "-" << true;
+    QTest::newRow("GNOME switch off") << "X-GNOME-Autostart-enabled=false\n"
+                                      << "-" << false;
+    QTest::newRow("GNOME switch on") << "X-GNOME-Autostart-enabled=true\n"
+                                     << "-" << true;
+    QTest::newRow("only in other desktops") << "OnlyShowIn=KDE;XFCE;\n"
+                                            << "-" << false;
+    QTest::newRow("only in this desktop") << "OnlyShowIn=KDE;GNOME;\n"
+                                          << "-" << true;
+    QTest::newRow("not in this desktop") << "NotShowIn=ubuntu;\n"
+                                         << "-" << false;
+    QTest::newRow("not in other desktops") << "NotShowIn=KDE;\n"
+                                           << "-" << true;
+    QTest::newRow("system entry") << "-"
+                                  << "" << true;
+    QTest::newRow("hidden system entry") << "-"
+                                         << "Hidden=true\n"
+                                         << false;
+    QTest::newRow("user entry hides system entry") << "Hidden=true\n"
+                                                   << "" << false;
+    QTest::newRow("user entry over a hidden one") << ""
+                                                  << "Hidden=true\n"
+                                                  << true;
+}
+
+void AutostartEntryTest::stateFollowsTheAutostartRules() {
+    QFETCH(QString, user);
+    QFETCH(QString, system);
+    QFETCH(bool, enabled);
+    const QString head = QStringLiteral("[Desktop Entry]\nType=Application\nName=V\nExec=velkor\n");
+    if (user != u"-")
+        Write(AutostartEntry::FilePath(), head + user);
+    if (system != u"-")
+        Write(SystemFile(), head + system);
+    QCOMPARE(AutostartEntry(QStringLiteral("velkor")).IsEnabled(), enabled);
+}
+
+// Where the system starts Velkor at login, off is an entry of the user's that hides it, and
+// on again an entry that is on.
+void AutostartEntryTest::offHidesASystemEntry() {
+    Write(SystemFile(), QStringLiteral("[Desktop Entry]\nType=Application\nName=V\nExec=velkor\n"));
+    const AutostartEntry entry(QStringLiteral("velkor"));
+    QVERIFY(entry.IsEnabled());
+    QVERIFY(entry.SetEnabled(false));
+    QVERIFY(!entry.IsEnabled());
+    DesktopEntry written;
+    QVERIFY(written.Load(AutostartEntry::FilePath()));
+    QVERIFY(written.m_bHidden);
+    QVERIFY(entry.SetEnabled(true));
+    QVERIFY(entry.IsEnabled());
+    // A desktop's session settings turned it off: on writes an entry that is on.
+    Write(AutostartEntry::FilePath(),
+          entry.Contents().replace(QStringLiteral("X-GNOME-Autostart-enabled=true"),
+                                   QStringLiteral("X-GNOME-Autostart-enabled=false")));
+    QVERIFY(!entry.IsEnabled());
+    QVERIFY(entry.SetEnabled(true));
+    QVERIFY(entry.IsEnabled());
+    QVERIFY(QFile::remove(SystemFile()));
+    QVERIFY(entry.SetEnabled(false));
+    QVERIFY2(!QFile::exists(AutostartEntry::FilePath()), "nothing left to hide");
 }
 
 QTEST_GUILESS_MAIN(AutostartEntryTest)
