@@ -227,6 +227,7 @@ void CVelkorDlg::EditGroup(int nGroup) {
 }
 
 void CVelkorDlg::OnHideRequested() {
+    m_bWaitingForTray = !m_trayIcon.IsActive();
     if (m_trayIcon.IsActive()) {
         hide();
         m_trayIcon.ShowIcon();
@@ -250,7 +251,7 @@ void CVelkorDlg::OnTrayAvailabilityChanged(bool bAvailable) {
             return;
         CreateTrayIcon();
         // A window minimised for want of a tray goes where that minimise would have sent it.
-        if (m_trayIcon.IsActive() && isVisible() && isMinimized())
+        if (m_trayIcon.IsActive() && isVisible() && (isMinimized() || m_bWaitingForTray))
             m_controller.HideToTray();
         return;
     }
@@ -286,6 +287,11 @@ void CVelkorDlg::paintEvent(QPaintEvent* event) {
 
 void CVelkorDlg::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    // Restored by the user: the window no longer waits for a tray. Not on Wayland, where no
+    // minimised state reaches the window: there Qt drops its own at the next configure.
+    if (event->type() == QEvent::WindowStateChange && !isMinimized() &&
+        QGuiApplication::platformName() != QLatin1String("wayland"))
+        m_bWaitingForTray = false;
     // The window manager owns the minimise button, and its title bar menu, keys and taskbar
     // minimise the window too; all of them reach us only as this state change, so every
     // minimise goes to the tray. That also keeps the tray's rule: the icon is there exactly
@@ -302,6 +308,7 @@ void CVelkorDlg::OnMinimized() {
 }
 
 void CVelkorDlg::ShowFromTray() {
+    m_bWaitingForTray = false;
     m_trayIcon.HideIcon();
     // A window hidden while minimised would come back minimised.
     setWindowState(windowState() & ~Qt::WindowMinimized);

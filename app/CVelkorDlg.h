@@ -89,6 +89,10 @@ private:
     QFont m_fontTime;
     bool m_bPicturesPrepared = false;
     bool m_bMinimizingForController = false;  // our own minimise, asked for by the controller
+    // A hide was asked for while there was no tray; the window waits (minimised where the
+    // window manager can) until one appears. Our own record: a compositor without a
+    // minimised state (sway) never reports the window as minimised.
+    bool m_bWaitingForTray = false;
     Opener m_linkOpener;            // the about box's link; an opening may outlast the box
     QMenu* m_windowMenu = nullptr;  // a child of the window
 };

@@ -1,35 +1,40 @@
 #!/usr/bin/env bash
 # sway, a wlroots compositor without a minimise, run headless: the window menu's "Minimize"
 # and "Start Iconized" put Velkor into the tray of a stand-in StatusNotifierWatcher, with one
-# registration each and the settings saved. sway does not run as root, so under root the
-# compositor, the bus and Velkor run as `nobody` in a private 0700 folder; where that cannot
-# be done the check is skipped (status 77) and says why.
+# registration each (which the stand-in counts) and the settings saved. Then the real waybar,
+# started a few seconds after Velkor as at login, takes the waiting window into its tray. sway does not run as root, so under root the
+# compositor, the bus and Velkor run as `nobody` in a private 0700 folder, from copies staged
+# there. A missing tool or a compositor that does not start fails the check with the reason.
 set -euo pipefail
-skip() {
-    echo "skipped: $*"
-    exit 77
+fail_outside() {
+    echo "FAIL: $*" >&2
+    exit 1
 }
 
 if [ "${1:-}" != "--inside" ]; then
-    for tool in sway wtype swaymsg jq dbus-run-session; do
-        command -v "$tool" >/dev/null || skip "$tool is not installed"
+    for tool in sway waybar wtype swaymsg jq dbus-run-session; do
+        command -v "$tool" >/dev/null || fail_outside "$tool is not installed (scripts/install-deps)"
     done
     dir=$(mktemp -d)
     trap 'rm -rf "$dir"' EXIT
+    # The build may lie in a folder closed to others (a clone under `mktemp -d`): the test
+    # user runs copies of what it needs, staged in its own folder and removed with it.
+    mkdir "$dir/stage"
+    staged=()
+    for file in "$VELKOR" "$VELKOR_SNI_WATCHER" "$VELKOR_E2E_LIB" "$0"; do
+        cp "$file" "$dir/stage/" || fail_outside "cannot stage $file"
+        staged+=("$dir/stage/$(basename "$file")")
+    done
     as_user=()
     if [ "$(id -u)" -eq 0 ]; then
         as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-        chown nobody:nogroup "$dir"
+        chown -R nobody:nogroup "$dir"
     fi
     chmod 700 "$dir"
-    for file in "$VELKOR" "$VELKOR_SNI_WATCHER" "$VELKOR_E2E_LIB" "$0"; do
-        "${as_user[@]}" test -r "$file" ||
-            skip "user ${as_user:+nobody }cannot read $file (a folder on the way is closed to others)"
-    done
     status=0
-    "${as_user[@]}" env -i PATH="$PATH" HOME="$dir" VELKOR="$VELKOR" \
-        VELKOR_SNI_WATCHER="$VELKOR_SNI_WATCHER" VELKOR_E2E_LIB="$VELKOR_E2E_LIB" \
-        dbus-run-session -- bash "$0" --inside "$dir" || status=$?
+    "${as_user[@]}" env -i PATH="$PATH" HOME="$dir" VELKOR="${staged[0]}" \
+        VELKOR_SNI_WATCHER="${staged[1]}" VELKOR_E2E_LIB="${staged[2]}" \
+        dbus-run-session -- bash "${staged[3]}" --inside "$dir" || status=$?
     exit "$status"
 fi
 
@@ -44,6 +49,7 @@ fail() { xsession_fail "$@"; }
 
 log="$dir/watcher.log"
 xsession_spawn "$VELKOR_SNI_WATCHER" >"$log"
+watcher_pid=${XSESSION_PIDS%% *}
 xsession_wait_for 20 grep -q "^ready" "$log" || fail "the stand-in watcher did not start"
 
 cat >"$dir/sway.conf" <<CONF
@@ -53,7 +59,7 @@ CONF
 WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     xsession_spawn sway -c "$dir/sway.conf" 2>"$dir/sway.log"
 sway_up() { ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock && ls "$XDG_RUNTIME_DIR"/wayland-*; }
-xsession_wait_for 20 sway_up || skip "sway did not start headless here: $(tail -n 3 "$dir/sway.log")"
+xsession_wait_for 20 sway_up || fail "sway did not start headless here: $(tail -n 3 "$dir/sway.log")"
 SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock | head -n 1)
 WAYLAND_DISPLAY=$(basename "$(ls "$XDG_RUNTIME_DIR"/wayland-* | grep -v lock | head -n 1)")
 export SWAYSOCK WAYLAND_DISPLAY QT_QPA_PLATFORM=wayland
@@ -98,6 +104,46 @@ xsession_spawn "$VELKOR"
 velkor=${XSESSION_PIDS%% *}
 expect_registrations 2 "after a start with Start Iconized"
 xsession_wait_for 20 window_gone || fail "Start Iconized left the window on screen"
+kill "$velkor"
+wait "$velkor" || fail "Velkor ended with status $? on SIGTERM"
+
+# --- login order: Velkor with Start Iconized first, the real waybar 4 s later ---
+kill "$watcher_pid"
+wait "$watcher_pid" 2>/dev/null || true
+cat >"$dir/waybar.json" <<CONF
+{ "layer": "top", "position": "top", "height": 30, "modules-right": ["tray"], "tray": {} }
+CONF
+printf 'window#waybar { background: #333; }\n' >"$dir/waybar.css"
+# The items waybar's own watcher holds, as "service/path" strings.
+waybar_items() {
+    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+        string:RegisteredStatusNotifierItems 2>/dev/null | grep -o '"[^"]*"' | tr -d '"'
+}
+velkor_in_waybar() {
+    local name
+    for name in $(waybar_items | cut -d/ -f1); do
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+            org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
+            grep -qx "   uint32 $velkor" && return 0
+    done
+    return 1
+}
+printf '[Velkor]\nStartIconized=1\n' >"$settings"
+QT_LOGGING_RULES="qt.qpa.tray*=true" xsession_spawn "$VELKOR" 2>"$dir/velkor-tray.log"
+velkor=${XSESSION_PIDS%% *}
+sleep 4
+xsession_spawn waybar -c "$dir/waybar.json" -s "$dir/waybar.css" >"$dir/waybar.log" 2>&1
+# What Qt and waybar said, for a failure.
+show_tray_logs() {
+    echo "--- Velkor's tray log:"; tail -n 20 "$dir/velkor-tray.log"
+    echo "--- waybar:"; tail -n 20 "$dir/waybar.log"
+    echo "--- waybar's items: $(waybar_items | tr '\n' ' ')"
+}
+xsession_wait_for 20 velkor_in_waybar || { show_tray_logs; fail "waybar came up after Velkor, but holds no item of Velkor's"; }
+xsession_wait_for 20 window_gone || { show_tray_logs; fail "waybar came up after Velkor, but the window stayed on screen"; }
+sleep 2
+velkor_in_waybar || { show_tray_logs; fail "Velkor's item left waybar's tray again"; }
 kill "$velkor"
 wait "$velkor" || fail "Velkor ended with status $? on SIGTERM"
 echo "ok"
