@@ -25,8 +25,11 @@ QSystemTrayIcon* DesktopNotificationArea::Icon() const {
 }
 
 bool DesktopNotificationArea::IsAvailable() const {
-    // Qt's own answer once it has an icon: it knows which kind of tray it can use.
-    return Icon() != nullptr && QSystemTrayIcon::isSystemTrayAvailable();
+    // Qt's own answer once it has an icon: it knows which kind of tray it can use. But only
+    // while a tray is there: Qt 6.4 keeps saying yes after a standalone XEmbed tray (trayer)
+    // has ended, which would leave the window hidden in a tray that is gone.
+    const bool present = m_statusNotifier.IsPresent() || m_x11Tray.IsPresent();
+    return present && Icon() != nullptr && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void DesktopNotificationArea::OnHostChanged() {

@@ -3,6 +3,9 @@
 # none at start-up while the window is shown, one per trip to the tray (the window manager's
 # minimise and the window menu's Minimize), none while the window is back on screen, and one
 # for "Start Iconized". Every registered item must still be there when the host asks for it.
+# Then a watcher daemon up before its panel (the stand-in with --late-host): Velkor with
+# "Start Iconized" waits minimised while the watcher has no host, goes into the tray when a
+# host registers, and comes back on screen when that host leaves again.
 set -euo pipefail
 source "$VELKOR_E2E_LIB"
 xsession_own_bus "$0" "$@"
@@ -15,6 +18,7 @@ log="$XSESSION_DIR/watcher.log"
 fail() { xsession_fail "$@"; }
 
 xsession_spawn "$VELKOR_SNI_WATCHER" >"$log"
+watcher_pid=${XSESSION_PIDS%% *}
 xsession_wait_for 20 grep -q "^ready" "$log" || fail "the stand-in watcher did not start"
 registrations() { grep -c "^registered" "$log" || true; }
 expect_registrations() {
@@ -74,5 +78,29 @@ xsession_spawn "$VELKOR"
 velkor_pid=${XSESSION_PIDS%% *}
 xsession_wait_for 20 sni_item_shown "$velkor_pid" || fail "Start Iconized put no item on the bus"
 expect_registrations 3 "after a start with Start Iconized"
+stop_velkor
+
+# --- a watcher without a host, and a host that comes and goes ---
+kill "$watcher_pid"
+wait "$watcher_pid" 2>/dev/null || true
+log="$XSESSION_DIR/late-watcher.log"
+xsession_spawn "$VELKOR_SNI_WATCHER" --late-host >"$log"
+xsession_wait_for 20 grep -q "^ready" "$log" || fail "the stand-in watcher without a host did not start"
+wm_state() { xprop -id "$main" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
+iconic() { [ "$(wm_state)" = "Iconic" ]; }
+start_velkor
+xsession_wait_for 30 iconic || fail "a watcher without a host is no tray, yet the window did not wait minimised (state $(wm_state))"
+sleep 1
+expect_registrations 0 "while the watcher has no host"
+xsession_spawn "$VELKOR_SNI_WATCHER" --host >"$XSESSION_DIR/host.log"
+host_pid=${XSESSION_PIDS%% *}
+xsession_wait_for 20 grep -q "^host registered" "$log" || fail "the host did not register"
+in_tray() { hidden && ! iconic; }
+xsession_wait_for 20 in_tray || fail "a host registered, but the window stayed (state $(wm_state))"
+expect_registrations 1 "once a host registered"
+kill "$host_pid"
+wait "$host_pid" 2>/dev/null || true
+xsession_wait_for 20 grep -q "^host unregistered" "$log" || fail "the watcher did not see its host leave"
+xsession_wait_for 20 shown || fail "the host left while the window was in the tray, but the window did not come back"
 stop_velkor
 echo "ok"
