@@ -68,11 +68,14 @@ bool DesktopShellOpen::Open(std::string_view file, std::string_view parameters,
     bool started = false;
     switch (target.kind) {
         case LaunchTarget::Kind::Start: {
+            const bool minimize = nShowCmd == SW_SHOWMINNOACTIVE;
+            // The watch listens before the start, so no window of the program appears unseen.
+            const bool watch = minimize && m_minimizeWatch.Listen();
             qint64 pid = 0;
             started =
                 StartDetached(target.program, target.arguments, target.directory, &reason, &pid);
             // A program started itself, not through an opener: its windows can be followed.
-            if (started && nShowCmd == SW_SHOWMINNOACTIVE)
+            if (started && watch)
                 m_minimizeWatch.Watch(pid);
             break;
         }

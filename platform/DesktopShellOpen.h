@@ -19,8 +19,8 @@
 // Linux has no general way to ask another program to start minimised. Both show commands
 // ask for "no focus" through the startup-notification id (a launch time of 0, which tells
 // toolkits that honour it not to take the focus), and an activation token of our own is not
-// passed on. For the minimised one, on X11 and on KDE Plasma's Wayland, the windows a
-// directly started program shows in its first seconds are minimised as they appear
+// passed on. For the minimised one, on X11 (Xwayland too) and on KDE Plasma's Wayland, the
+// windows a directly started program shows in its first seconds are minimised as they appear
 // (SessionMinimizeWatch); an opener's program is not followed.
 //
 // Started programs and openers are our children until they end, in a session of their own;

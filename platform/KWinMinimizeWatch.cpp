@@ -27,6 +27,13 @@ KWinMinimizeWatch::~KWinMinimizeWatch() {
     Stop();
 }
 
+bool KWinMinimizeWatch::Listen() {
+    if (!Begin())
+        return false;
+    m_started.Expect();
+    return true;
+}
+
 bool KWinMinimizeWatch::Watch(qint64 pid) {
     if (pid <= 0 || !Begin())
         return false;
@@ -39,15 +46,18 @@ bool KWinMinimizeWatch::Watch(qint64 pid) {
 bool KWinMinimizeWatch::Begin() {
     if (m_display != nullptr)
         return true;
-    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (m_absent || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return false;
     m_display = wl_display_connect(nullptr);
-    if (m_display == nullptr)
+    if (m_display == nullptr) {
+        m_absent = true;
         return false;
+    }
     static const wl_registry_listener registryListener = {OnGlobal, Ignore};
     m_registry = wl_display_get_registry(m_display);
     wl_registry_add_listener(m_registry, &registryListener, this);
     if (wl_display_roundtrip(m_display) < 0 || m_managementVersion < kManagementVersion) {
+        m_absent = true;
         Stop();
         return false;
     }

@@ -26,12 +26,13 @@ struct org_kde_plasma_window_management;
 // when the last watched start runs out, so it is there only while a program is to be
 // minimised, and works whatever Qt platform Velkor runs on. Without WAYLAND_DISPLAY, or where
 // the compositor does not offer the protocol (GNOME, wlroots, no grant), Watch is false and
-// nothing is said.
+// nothing is said; the compositor is asked that once per run.
 class KWinMinimizeWatch final : public QObject, public MinimizeWatch {
 public:
     explicit KWinMinimizeWatch(std::chrono::milliseconds period = kPeriod);
     ~KWinMinimizeWatch() override;
 
+    bool Listen() override;
     bool Watch(qint64 pid) override;
 
 private:
@@ -65,6 +66,9 @@ private:
     org_kde_plasma_window_management* m_management = nullptr;
     std::uint32_t m_managementName = 0;
     std::uint32_t m_managementVersion = 0;
+    // The protocol is not offered in this session; asked once per run, as asking costs a
+    // connection and a round trip to the compositor.
+    bool m_absent = false;
     QPointer<QSocketNotifier> m_notifier;
     std::vector<std::unique_ptr<Window>> m_windows;
     StartedProcesses m_started;

@@ -14,6 +14,10 @@ public:
 
     virtual ~MinimizeWatch() = default;
 
-    // Starts watching for the windows of `pid`; false where the session offers no way.
+    // Starts listening for new windows, before a program to be minimised is started, so that
+    // none of its windows can appear unseen; false where the session offers no way.
+    virtual bool Listen() = 0;
+    // Minimises the windows of `pid`, which was started just now; false where the session
+    // offers no way.
     virtual bool Watch(qint64 pid) = 0;
 };

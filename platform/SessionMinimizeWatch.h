@@ -5,10 +5,11 @@
 #include "X11MinimizeWatch.h"
 
 // The minimise watch the session offers. KWin's protocol comes first: it sees the X11
-// programs under Xwayland too, where the X11 watch of a Velkor run through Xwayland would see
-// no Wayland program. Elsewhere the X11 watch, where Qt runs on X11.
+// programs under Xwayland too. Elsewhere the X11 watch, wherever there is an X server: on
+// an X11 session, and under Xwayland for the X11 programs of a Wayland desktop.
 class SessionMinimizeWatch final : public MinimizeWatch {
 public:
+    bool Listen() override { return m_kwin.Listen() || m_x11.Listen(); }
     bool Watch(qint64 pid) override { return m_kwin.Watch(pid) || m_x11.Watch(pid); }
 
 private:

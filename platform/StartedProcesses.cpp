@@ -16,6 +16,11 @@ void StartedProcesses::Add(qint64 pid) {
     m_expiry.start(m_period);
 }
 
+void StartedProcesses::Expect() {
+    if (m_started.empty())
+        m_expiry.start(m_period);
+}
+
 void StartedProcesses::Clear() {
     m_started.clear();
     m_expiry.stop();

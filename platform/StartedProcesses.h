@@ -16,6 +16,9 @@ public:
     StartedProcesses(std::chrono::milliseconds period, std::function<void()> expired);
 
     void Add(qint64 pid);
+    // A start is coming: should none be added within the period, `expired` is called all the
+    // same, so a watch opened for it does not stay.
+    void Expect();
     void Clear();
     bool IsEmpty() const { return m_started.empty(); }
     // Whether a window of process `pid` belongs to one of the started programs.

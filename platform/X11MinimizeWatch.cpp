@@ -3,7 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QSocketNotifier>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -21,12 +21,20 @@ std::uint32_t InternAtom(xcb_connection_t* c, const char* name) {
     return atom;
 }
 
-// Requests on windows of other clients may fail (the window is gone): their errors are
-// dropped here instead of reaching Qt's error log.
+// Requests on windows of other clients may fail (the window is gone); their errors come as
+// events and are passed over.
 void SetEventMask(xcb_connection_t* c, std::uint32_t window, std::uint32_t mask) {
-    const xcb_void_cookie_t cookie =
-        xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &mask);
-    xcb_discard_reply(c, cookie.sequence);
+    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+}
+
+std::vector<std::uint32_t> Children(xcb_connection_t* c, std::uint32_t window) {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+    if (tree == nullptr)
+        return {};
+    const std::uint32_t* children = xcb_query_tree_children(tree);
+    std::vector<std::uint32_t> result(children, children + xcb_query_tree_children_length(tree));
+    std::free(tree);
+    return result;
 }
 
 }  // namespace
@@ -38,63 +46,116 @@ X11MinimizeWatch::~X11MinimizeWatch() {
     Stop();
 }
 
-bool X11MinimizeWatch::Watch(qint64 pid) {
-    if (pid <= 0 || !Begin())
-        return false;
-    m_started.Add(pid);
-    return true;
-}
-
-bool X11MinimizeWatch::Begin() {
+bool X11MinimizeWatch::Listen() {
     if (m_connection != nullptr)
         return true;
-    if (qGuiApp == nullptr)
+    m_started.Expect();
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return false;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr)
+    m_connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(m_connection) != 0) {
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
         return false;
-    m_connection = x11->connection();
+    }
     m_atomPid = InternAtom(m_connection, "_NET_WM_PID");
     m_atomChangeState = InternAtom(m_connection, "WM_CHANGE_STATE");
-
-    // New top-level windows show up as children of a root window being created; Qt keeps
-    // its own selection there, so it is extended and later given back unchanged.
+    m_atomClientList = InternAtom(m_connection, "_NET_CLIENT_LIST");
+    // New top-level windows show up as children of a root window being created. Those that
+    // are there already are followed too: a program may have made its window before a watch
+    // began (one that begins only after the start).
     for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
          it.rem > 0; xcb_screen_next(&it)) {
         const std::uint32_t root = it.data->root;
-        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
-            m_connection, xcb_get_window_attributes(m_connection, root), nullptr);
-        const std::uint32_t oldMask = attributes != nullptr ? attributes->your_event_mask : 0;
-        std::free(attributes);
-        m_roots.push_back({root, oldMask});
-        SetEventMask(m_connection, root, oldMask | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+        m_roots.push_back(root);
+        SetEventMask(m_connection, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+        TrackExisting(root);
     }
-    xcb_flush(m_connection);
-    QCoreApplication::instance()->installNativeEventFilter(this);
+    m_notifier =
+        new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &X11MinimizeWatch::Dispatch);
+    Drain();
+    return m_connection != nullptr;
+}
+
+bool X11MinimizeWatch::Watch(qint64 pid) {
+    if (pid <= 0 || !Listen())
+        return false;
+    m_started.Add(pid);
+    // Windows mapped before now are judged at once; they get no map event any more.
+    std::vector<Tracked> mapped;
+    std::copy_if(m_tracked.begin(), m_tracked.end(), std::back_inserter(mapped),
+                 [](const Tracked& t) { return t.mapped; });
+    for (const Tracked& tracked : mapped)
+        IconifyIfStarted(tracked);
+    Drain();
     return true;
 }
 
 void X11MinimizeWatch::Stop() {
     if (m_connection == nullptr)
         return;
-    if (QCoreApplication::instance() != nullptr)
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-    for (const Root& root : m_roots)
-        SetEventMask(m_connection, root.window, root.oldMask);
-    for (const Tracked& tracked : m_tracked)
-        SetEventMask(m_connection, tracked.window, 0);
-    xcb_flush(m_connection);
+    // Stop may run from the notifier's own signal.
+    if (m_notifier != nullptr) {
+        m_notifier->setEnabled(false);
+        m_notifier->deleteLater();
+    }
+    // The server drops our selections with the connection.
+    xcb_disconnect(m_connection);
+    m_connection = nullptr;
     m_roots.clear();
     m_tracked.clear();
     m_started.Clear();
-    m_connection = nullptr;
 }
 
-bool X11MinimizeWatch::IsOwnWindow(std::uint32_t window) const {
-    // Every client's resource ids share one base, so our own windows (Qt's) are recognised
-    // without asking the server.
-    const xcb_setup_t* setup = xcb_get_setup(m_connection);
-    return (window & ~setup->resource_id_mask) == setup->resource_id_base;
+void X11MinimizeWatch::Dispatch() {
+    if (m_connection == nullptr)
+        return;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+        Handle(event);
+        std::free(event);
+    }
+    if (xcb_connection_has_error(m_connection) != 0)
+        Stop();  // the server went away
+    else
+        xcb_flush(m_connection);
+}
+
+void X11MinimizeWatch::Drain() {
+    // Events read along with a reply wait in the queue with the socket quiet, so they are
+    // handled here rather than left for a notification that does not come.
+    while (m_connection != nullptr) {
+        xcb_generic_event_t* event = xcb_poll_for_queued_event(m_connection);
+        if (event == nullptr)
+            break;
+        Handle(event);
+        std::free(event);
+    }
+    if (m_connection != nullptr)
+        xcb_flush(m_connection);
+}
+
+bool X11MinimizeWatch::IsRoot(std::uint32_t window) const {
+    return std::find(m_roots.begin(), m_roots.end(), window) != m_roots.end();
+}
+
+void X11MinimizeWatch::TrackExisting(std::uint32_t root) {
+    // The root's children are the windows not yet managed; a window manager that frames its
+    // windows holds the managed ones further down, and lists them on the root.
+    for (const std::uint32_t child : Children(m_connection, root))
+        Track(child, root);
+    xcb_get_property_reply_t* list = xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, root, m_atomClientList, XCB_ATOM_WINDOW, 0, 4096),
+        nullptr);
+    if (list == nullptr)
+        return;
+    const auto* clients = static_cast<const std::uint32_t*>(xcb_get_property_value(list));
+    const std::vector<std::uint32_t> managed(
+        clients, clients + (list->format == 32 ? xcb_get_property_value_length(list) / 4 : 0));
+    std::free(list);
+    for (const std::uint32_t window : managed)
+        Track(window, root);
 }
 
 X11MinimizeWatch::Tracked* X11MinimizeWatch::Find(std::uint32_t window) {
@@ -103,10 +164,8 @@ X11MinimizeWatch::Tracked* X11MinimizeWatch::Find(std::uint32_t window) {
     return it != m_tracked.end() ? &*it : nullptr;
 }
 
-void X11MinimizeWatch::Track(std::uint32_t window, std::uint32_t parent) {
-    const auto root = std::find_if(m_roots.begin(), m_roots.end(),
-                                   [parent](const Root& r) { return r.window == parent; });
-    if (root == m_roots.end() || IsOwnWindow(window) || Find(window) != nullptr)
+void X11MinimizeWatch::Track(std::uint32_t window, std::uint32_t root) {
+    if (Find(window) != nullptr)
         return;
     // The window manager moves the window into a frame before mapping it; the window's own
     // structure events still reach us there.
@@ -118,19 +177,22 @@ void X11MinimizeWatch::Track(std::uint32_t window, std::uint32_t parent) {
     if (attributes == nullptr)
         return;  // gone already
     const bool mapped = attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+    const bool popup = attributes->override_redirect != 0;
     std::free(attributes);
-    m_tracked.push_back({window, root->window, mapped});
-    if (mapped)
+    if (popup) {
+        SetEventMask(m_connection, window, 0);
+        return;  // menus and tooltips are no program windows
+    }
+    m_tracked.push_back({window, root, mapped});
+    if (mapped && !m_started.IsEmpty())
         IconifyIfStarted(m_tracked.back());
-    else
-        xcb_flush(m_connection);
 }
 
 void X11MinimizeWatch::Forget(std::uint32_t window) {
     std::erase_if(m_tracked, [window](const Tracked& t) { return t.window == window; });
 }
 
-qint64 X11MinimizeWatch::WindowPid(std::uint32_t window) const {
+qint64 X11MinimizeWatch::WindowPid(std::uint32_t window) {
     const xcb_get_property_cookie_t cookie =
         xcb_get_property(m_connection, 0, window, m_atomPid, XCB_ATOM_CARDINAL, 0, 1);
     xcb_generic_error_t* error = nullptr;
@@ -147,7 +209,8 @@ void X11MinimizeWatch::IconifyIfStarted(const Tracked& tracked) {
     const qint64 pid = WindowPid(tracked.window);
     if (pid <= 0)
         return;  // not said yet; the property change may still come
-    const bool started = m_started.Owns(pid);
+    // Velkor's own windows carry a watched process's pid when Velkor watches itself.
+    const bool started = pid != QCoreApplication::applicationPid() && m_started.Owns(pid);
     const std::uint32_t window = tracked.window;
     const std::uint32_t root = tracked.root;
     SetEventMask(m_connection, window, 0);
@@ -167,14 +230,12 @@ void X11MinimizeWatch::IconifyIfStarted(const Tracked& tracked) {
     xcb_flush(m_connection);
 }
 
-bool X11MinimizeWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (m_connection == nullptr || eventType != "xcb_generic_event_t")
-        return false;
+void X11MinimizeWatch::Handle(const void* message) {
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     switch (event->response_type & 0x7f) {
         case XCB_CREATE_NOTIFY: {
             const auto* create = reinterpret_cast<const xcb_create_notify_event_t*>(event);
-            if (!create->override_redirect)
+            if (!create->override_redirect && IsRoot(create->parent))
                 Track(create->window, create->parent);
             break;
         }
@@ -205,34 +266,4 @@ bool X11MinimizeWatch::nativeEventFilter(const QByteArray& eventType, void* mess
         default:
             break;
     }
-    return OnlyOurs(event);
-}
-
-bool X11MinimizeWatch::OnlyOurs(const void* message) const {
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    switch (event->response_type & 0x7f) {
-        case XCB_CREATE_NOTIFY:
-        case XCB_DESTROY_NOTIFY:
-        case XCB_UNMAP_NOTIFY:
-        case XCB_MAP_NOTIFY:
-        case XCB_REPARENT_NOTIFY:
-        case XCB_CONFIGURE_NOTIFY:
-        case XCB_GRAVITY_NOTIFY:
-        case XCB_CIRCULATE_NOTIFY:
-            break;
-        default:
-            return false;
-    }
-    // All of these say where they were selected (parent or event) and then the window. A
-    // child's event on a root only came through our selection, and Qt would take a child's
-    // configure event there for a change of the screens and query them all again.
-    std::uint32_t selectedOn = 0;
-    std::uint32_t window = 0;
-    std::memcpy(&selectedOn, reinterpret_cast<const char*>(event) + 4, sizeof selectedOn);
-    std::memcpy(&window, reinterpret_cast<const char*>(event) + 8, sizeof window);
-    return window != selectedOn &&
-           std::any_of(m_roots.begin(), m_roots.end(), [selectedOn](const Root& root) {
-               return root.window == selectedOn &&
-                      (root.oldMask & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) == 0;
-           });
 }
