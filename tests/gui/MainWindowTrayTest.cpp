@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "CAboutDlg.h"
 #include "CVelkorDlg.h"
@@ -60,9 +61,11 @@ private slots:
 
 private:
     FakeNotificationArea m_area;
+    std::unique_ptr<ModalWatchdog> m_watchdog;
 };
 
 void MainWindowTrayTest::init() {
+    m_watchdog = std::make_unique<ModalWatchdog>();
     m_area = FakeNotificationArea();
     QFile::remove(SettingsPath());
 }
@@ -71,6 +74,8 @@ void MainWindowTrayTest::cleanup() {
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
     CloseModals();
+    QVERIFY2(m_watchdog->Left().isEmpty(),
+             qPrintable("a dialog opened that nothing asked for: " + m_watchdog->Left()));
 }
 
 void MainWindowTrayTest::everyMinimiseGoesToTheTrayAndSaves_data() {

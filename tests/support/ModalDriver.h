@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -43,3 +44,31 @@ inline void CloseModals() {
             break;  // nothing more to do about it; never spin here
     }
 }
+
+// Takes down a modal widget that stays up longer than `limitMs`: one that no driver was armed
+// for (the code under test opened it unasked) would otherwise keep its exec() waiting until
+// the test runner's timeout. Left() names what it took down, for the test to fail on.
+class ModalWatchdog {
+public:
+    explicit ModalWatchdog(int limitMs = 2000) {
+        m_timer.setInterval(limitMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            // Seen at two ticks in a row: up for at least the limit.
+            if (modal != nullptr && modal == m_seen) {
+                m_left += QString::fromLatin1(modal->metaObject()->className()) + u' ' +
+                          modal->windowTitle() + u';';
+                DismissModal(modal);
+                modal = nullptr;
+            }
+            m_seen = modal;
+        });
+        m_timer.start();
+    }
+    const QString& Left() const { return m_left; }
+
+private:
+    QTimer m_timer;
+    QPointer<QWidget> m_seen;
+    QString m_left;
+};
