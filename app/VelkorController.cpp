@@ -2,12 +2,12 @@
 
 #include <QTimerEvent>
 
+#include "AlarmSchedule.h"
 #include "AutostartEntry.h"
 #include "GroupStart.h"
 #include "Settings.h"
 #include "ShellOpenFactory.h"
 #include "SystemClock.h"
-#include "TickPhase.h"
 
 VelkorController::VelkorController(const LocalClock* clock, ShellOpen* shell, SoundOutput* sound,
                                    QObject* parent)
@@ -23,9 +23,14 @@ VelkorController::VelkorController(const LocalClock* clock, ShellOpen* shell, So
     m_clock = clock;
     m_shell = shell;
 
-    LoadSettings();
+    connect(&m_alarmTimer, &WallClockTimer::Fired, this, &VelkorController::OnTimer);
+    connect(&m_zoneWatch, &TimeZoneWatch::Changed, this, &VelkorController::TimeChanged);
+    connect(&m_sleepWatch, &SleepWatch::Resumed, this, &VelkorController::TimeChanged);
+
+    // Set before the load: the alarm clock is first aimed by the first tick.
     m_bFirstTick = 1;
-    AimNextTick();
+    LoadSettings();
+    m_firstTick.start(kFirstTickMs, this);
     m_alarms.ArmAll();
     m_wavePlayer.LoadFromResource(QStringLiteral("LaunchSound"), QString());
 }
@@ -34,6 +39,7 @@ VelkorController::~VelkorController() = default;
 
 void VelkorController::LoadSettings() {
     LoadSettingsFile(m_groups, SettingsFilePath());
+    AimAlarmClock();
 }
 
 bool VelkorController::SaveSettings() {
@@ -78,6 +84,7 @@ void VelkorController::SetGroup(int nGroup, const GroupEntry& entry) {
     m_groups.m_strGroupName[nGroup] = entry.strGroupName;
     m_groups.m_nGroupIcon[nGroup] = entry.nGroupIcon;
     m_groups.m_bShowMini[nGroup] = entry.bShowMini;
+    AimAlarmClock();
     emit GroupChanged(nGroup);
 }
 
@@ -85,6 +92,8 @@ void VelkorController::SetAlarm(int nGroup, int bSetAlarm, int nHour, int nMinut
     m_groups.m_bSetAlarm[nGroup] = bSetAlarm;
     m_groups.m_nMinute[nGroup] = nMinute;
     m_groups.m_nHour[nGroup] = nHour;
+    m_alarms.Rearm(nGroup);
+    AimAlarmClock();
     emit GroupChanged(nGroup);
 }
 
@@ -136,22 +145,32 @@ void VelkorController::StartIconizedStep() {
 }
 
 void VelkorController::OnTimer() {
+    m_firstTick.stop();  // whatever ran this tick first, it was the first
     StartIconizedStep();
     CheckAlarms();
+    AimAlarmClock();
 }
 
-void VelkorController::AimNextTick() {
-    const auto delay = TickPhase::DelayToNextTenth(std::chrono::system_clock::now());
-    m_tickTimer.start(static_cast<int>(delay.count()), Qt::PreciseTimer, this);
+void VelkorController::TimeChanged() {
+    OnTimer();
+}
+
+void VelkorController::AimAlarmClock() {
+    // The first tick, about 100 ms after start-up, runs the start-iconized step before any
+    // alarm test, and aims the clock itself.
+    if (m_bFirstTick)
+        return;
+    // The clock is read again after the test: starting a group may have taken a while.
+    m_nextCheck = AlarmSchedule::NextCheck(m_groups, m_alarms, m_clock->Instant());
+    if (m_nextCheck == AlarmSchedule::kNever)
+        m_alarmTimer.Disarm();
+    else
+        m_alarmTimer.Aim(m_clock->OnMachineClock(m_nextCheck));
 }
 
 void VelkorController::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == m_tickTimer.timerId()) {
-        // Aim first: a tick that runs a nested loop still gets the ticks after it.
-        const bool early = TickPhase::LandedEarly(std::chrono::system_clock::now());
-        AimNextTick();
-        if (!early)
-            OnTimer();
+    if (event->timerId() == m_firstTick.timerId()) {
+        OnTimer();
         return;
     }
     QObject::timerEvent(event);

@@ -9,14 +9,19 @@
 #include "AlarmClock.h"
 #include "CWavePlayer.h"
 #include "GroupTable.h"
+#include "LocalClock.h"
+#include "SleepWatch.h"
+#include "TimeZoneWatch.h"
+#include "WallClockTimer.h"
 
-class LocalClock;
 class ShellOpen;
 class SoundOutput;
 
 // What Velkor does apart from showing it: the group table and its settings file, groups
-// started by hand or by their alarm on a 100 ms tick, the chime, the options and start at
-// login. The main window shows it, hands it the user's edits and follows its signals.
+// started by hand or by their alarm, the chime, the options and start at login. The main
+// window shows it, hands it the user's edits and follows its signals. The alarm clock
+// sleeps until the next moment it has something to do; a change of the table, a clock set,
+// a time zone changed and a resume make it look again.
 class VelkorController : public QObject, private AlarmActions {
     Q_OBJECT
 
@@ -30,8 +35,8 @@ public:
         int bShowMini = 0;
     };
 
-    // Loads the settings, arms every alarm and starts the tick. The clock, the shell and the
-    // sound output default to the real ones; tests pass their own.
+    // Loads the settings, arms every alarm and aims the first tick, about 100 ms on. The
+    // clock, the shell and the sound output default to the real ones; tests pass their own.
     explicit VelkorController(const LocalClock* clock = nullptr, ShellOpen* shell = nullptr,
                               SoundOutput* sound = nullptr, QObject* parent = nullptr);
     ~VelkorController() override;
@@ -45,8 +50,11 @@ public:
     bool SaveSettings();
     void LaunchGroup(int nGroup);
     void CheckAlarms();
-    // One tick of the clock: the start-up hide step, then the alarm test.
+    // One tick of the clock: the start-up hide step, the alarm test, and the alarm clock
+    // aimed at the next moment that needs a test.
     void OnTimer();
+    // Where the alarm clock is aimed: AlarmSchedule::kNever when no alarm is to come.
+    WallInstant NextCheck() const { return m_nextCheck; }
 
     GroupEntry Group(int nGroup) const;
     void SetGroup(int nGroup, const GroupEntry& entry);
@@ -56,6 +64,8 @@ public:
     bool StartsAtLogin() const;
 
 public slots:
+    // The clock was set, the time zone changed or the machine resumed: a tick at once.
+    void TimeChanged();
     // Asks the window into the tray, then saves.
     void HideToTray();
     // The window's close: saves, then ends the run.
@@ -82,8 +92,10 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    static constexpr int kFirstTickMs = 100;
+
     void StartIconizedStep();
-    void AimNextTick();
+    void AimAlarmClock();
     void PlayLaunchSound() override;
     void StartGroup(int nGroup) override;
 
@@ -96,6 +108,9 @@ private:
     std::unique_ptr<ShellOpen> m_ownShell;
     const LocalClock* m_clock;
     ShellOpen* m_shell;
-    // Single-shot in effect: re-aimed at every tick just after the next tenth of a second.
-    QBasicTimer m_tickTimer;
+    QBasicTimer m_firstTick;
+    WallClockTimer m_alarmTimer;
+    WallInstant m_nextCheck;
+    TimeZoneWatch m_zoneWatch;
+    SleepWatch m_sleepWatch;
 };

@@ -1,7 +1,9 @@
-// Cost of one alarm pass, as the 100 ms tick runs it.
+// Cost of one alarm pass and of finding the next moment to wake at, as each wake-up of
+// the alarm clock runs them.
 #include <benchmark/benchmark.h>
 
 #include "AlarmClock.h"
+#include "AlarmSchedule.h"
 #include "SystemClock.h"
 
 namespace {
@@ -43,6 +45,22 @@ void BM_CheckAlarmsOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CheckAlarmsOnly);
+
+// Five alarms on, at different times of the day: five dates' worth of zone arithmetic.
+void BM_NextCheck(benchmark::State& state) {
+    GroupTable t;
+    for (int g = 0; g < GroupTable::kGroupCount; ++g) {
+        t.m_bSetAlarm[g] = 1;
+        t.m_nHour[g] = 4 * g + 1;
+        t.m_nMinute[g] = 7 * g;
+    }
+    const AlarmClock alarms;
+    const WallInstant now = std::chrono::system_clock::now();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(AlarmSchedule::NextCheck(t, alarms, now));
+    }
+}
+BENCHMARK(BM_NextCheck);
 
 }  // namespace
 

@@ -13,8 +13,9 @@ public:
     virtual void StartGroup(int nGroup) = 0;
 };
 
-// The daily alarms: a group fires at the first check inside seconds 0..4 of its
-// alarm minute, once, and is armed again from second 56 on.
+// The daily alarms: a group fires at the first check inside seconds 0..4 of its alarm
+// minute, once, and is armed again from second 56 on. It fires at most once per calendar
+// day for the same alarm time, so the hour the clocks go back does not start it twice.
 class AlarmClock {
 public:
     static constexpr int kFireWindowSeconds = 5;
@@ -22,10 +23,23 @@ public:
 
     AlarmClock() { ArmAll(); }
 
+    // Arms every group and forgets the days they fired on.
     void ArmAll();
+    // An edited alarm may fire again on a day it has fired already.
+    void Rearm(int nGroup);
     // One pass over all five groups, in group order, at the given time.
     void CheckAlarms(const GroupTable& groups, const LocalTime& now, AlarmActions& actions);
+    // Whether group g fired on the date of `day` at the alarm time hour:minute.
+    bool FiredOn(int nGroup, const LocalTime& day, int nHour, int nMinute) const;
 
     std::array<unsigned char, GroupTable::kGroupCount> m_bArmed{};
     std::array<unsigned char, GroupTable::kGroupCount> m_bFirePending{};
+
+private:
+    // Held in memory only: a restart forgets it, as it forgets the armed flags.
+    struct Fired {
+        int year = 0, month = 0, day = 0;
+        int hour = -1, minute = -1;
+    };
+    std::array<Fired, GroupTable::kGroupCount> m_fired{};
 };

@@ -2,9 +2,8 @@
 
 #include "LocalClock.h"
 
-// The machine's clock in the local time zone (TZ and the zone database decide
-// daylight saving).
+// The machine's clock; the local time zone (TZ and the zone database) decides daylight saving.
 class SystemClock final : public LocalClock {
 public:
-    LocalTime Now() const override;
+    WallInstant Instant() const override;
 };

@@ -37,31 +37,34 @@ GroupTable AlarmAt(int g, int hour, int minute) {
     return t;
 }
 
-using V = std::vector<std::string>;
+// A time on 2026-06-15, or on another day of that month.
+LocalTime At(int hour, int minute, int second, int day = 15) {
+    return {hour, minute, second, 2026, 6, day};
+}
 
 TEST(AlarmClock, FiresOnceInTheWindowAndRearmsLateInTheMinute) {
     const GroupTable t = AlarmAt(0, 7, 30);
     AlarmClock clock;
     RunTicks(clock, t,
-             {{{7, 29, 59}, {}},
-              {{7, 30, 0}, {"sound", "start 0"}},
-              {{7, 30, 0}, {}},
-              {{7, 30, 4}, {}},
-              {{7, 30, 55}, {}},
-              {{7, 31, 0}, {}}});
+             {{At(7, 29, 59), {}},
+              {At(7, 30, 0), {"sound", "start 0"}},
+              {At(7, 30, 0), {}},
+              {At(7, 30, 4), {}},
+              {At(7, 30, 55), {}},
+              {At(7, 31, 0), {}}});
     EXPECT_EQ(clock.m_bArmed[0], 0);
-    RunTicks(clock, t, {{{7, 31, 56}, {}}});
+    RunTicks(clock, t, {{At(7, 31, 56), {}}});
     EXPECT_EQ(clock.m_bArmed[0], 1);
     // The same minute of the next day fires again.
-    RunTicks(clock, t, {{{7, 30, 1}, {"sound", "start 0"}}});
+    RunTicks(clock, t, {{At(7, 30, 1, 16), {"sound", "start 0"}}});
 }
 
 TEST(AlarmClock, StartedInsideOrAfterTheWindow) {
     const GroupTable t = AlarmAt(0, 7, 30);
     AlarmClock late;
-    RunTicks(late, t, {{{7, 30, 4}, {"sound", "start 0"}}});
+    RunTicks(late, t, {{At(7, 30, 4), {"sound", "start 0"}}});
     AlarmClock tooLate;
-    RunTicks(tooLate, t, {{{7, 30, 5}, {}}, {{7, 30, 59}, {}}});
+    RunTicks(tooLate, t, {{At(7, 30, 5), {}}, {At(7, 30, 59), {}}});
 }
 
 TEST(AlarmClock, GroupsSharingATimeFireInOneTickInGroupOrder) {
@@ -72,7 +75,7 @@ TEST(AlarmClock, GroupsSharingATimeFireInOneTickInGroupOrder) {
     }
     AlarmClock clock;
     RunTicks(clock, t,
-             {{{12, 0, 0}, {"sound", "start 1", "sound", "start 3", "sound", "start 4"}}});
+             {{At(12, 0, 0), {"sound", "start 1", "sound", "start 3", "sound", "start 4"}}});
 }
 
 TEST(AlarmClock, OffSilentAndOutOfRangeAlarms) {
@@ -85,17 +88,27 @@ TEST(AlarmClock, OffSilentAndOutOfRangeAlarms) {
     t.m_bSetAlarm[1] = -1;  // any non-zero flag is on
     t.m_nHour[1] = 6;
     AlarmClock clock;
-    RunTicks(clock, t, {{{6, 0, 0}, {"start 1", "start 2"}}, {{0, 0, 0}, {}}});
+    RunTicks(clock, t, {{At(6, 0, 0), {"start 1", "start 2"}}, {At(0, 0, 0), {}}});
 }
 
-TEST(AlarmClock, RepeatedHourAtTheEndOfDaylightSavingFiresTwice) {
-    const GroupTable t = AlarmAt(0, 2, 30);
+// The hour the clocks go back shows 02:30 twice, a clock set back shows a minute again: the
+// group starts once that day, unless its alarm was edited in between.
+TEST(AlarmClock, FiresOncePerDayForTheSameAlarmTime) {
+    GroupTable t = AlarmAt(0, 2, 30);
     AlarmClock clock;
     RunTicks(clock, t,
-             {{{2, 30, 0}, {"sound", "start 0"}},
-              {{2, 59, 59}, {}},
-              {{2, 0, 0}, {}},  // the clock goes back one hour
-              {{2, 30, 0}, {"sound", "start 0"}}});
+             {{At(2, 30, 0), {"sound", "start 0"}},
+              {At(2, 59, 59), {}},
+              {At(2, 30, 0), {}},  // the second pass of the hour
+              {At(2, 30, 0, 16), {"sound", "start 0"}}});
+    clock.Rearm(0);
+    RunTicks(clock, t, {{At(2, 30, 59, 16), {}}, {At(2, 30, 1, 16), {"sound", "start 0"}}});
+    // Another alarm time on the same day is another alarm.
+    t.m_nMinute[0] = 31;
+    RunTicks(clock, t, {{At(2, 30, 56, 16), {}}, {At(2, 31, 0, 16), {"sound", "start 0"}}});
+    clock.ArmAll();
+    t.m_nMinute[0] = 30;
+    RunTicks(clock, t, {{At(2, 30, 2, 16), {"sound", "start 0"}}});
 }
 
 }  // namespace

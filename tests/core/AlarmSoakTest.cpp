@@ -1,6 +1,7 @@
 // Three simulated days of the alarm clock on a real time zone's wall clock: a normal day,
-// the day daylight saving starts and the day it ends, in 100 ms ticks with jitter and the
-// occasional lost second, all five groups with alarms.
+// the day daylight saving starts and the day it ends, all five groups with alarms. Checked
+// twice: in 100 ms ticks with jitter and the occasional lost second, and only at the moments
+// the schedule names, each a little late; both must start the same groups.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,29 +12,10 @@
 #include <string>
 
 #include "AlarmClock.h"
+#include "AlarmSchedule.h"
+#include "ScopedTimeZone.h"
 
 namespace {
-
-// Sets TZ for the test and puts the old value back.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) {
-            m_old = old;
-            m_hadOld = true;
-        }
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ScopedTimeZone() {
-        m_hadOld ? ::setenv("TZ", m_old.c_str(), 1) : ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::string m_old;
-    bool m_hadOld = false;
-};
 
 struct Fire {
     int group;
@@ -63,7 +45,11 @@ struct Day {
     std::array<int, GroupTable::kGroupCount> expectedFires;
 };
 
-TEST(AlarmSoak, ThreeDaysInBerlinAcrossBothDaylightSavingSwitches) {
+enum class Driver { Ticks, Schedule };
+
+class AlarmSoak : public ::testing::TestWithParam<Driver> {};
+
+TEST_P(AlarmSoak, ThreeDaysInBerlinAcrossBothDaylightSavingSwitches) {
     ScopedTimeZone berlin("Europe/Berlin");
     ASSERT_EQ(LocalMidnight(2026, 3, 30) - LocalMidnight(2026, 3, 29), 23 * 3600)
         << "the zone database for Europe/Berlin is missing (package tzdata)";
@@ -79,11 +65,12 @@ TEST(AlarmSoak, ThreeDaysInBerlinAcrossBothDaylightSavingSwitches) {
     }
     const Day days[] = {{2026, 6, 15, {1, 1, 1, 1, 1}},
                         {2026, 3, 29, {0, 1, 1, 1, 1}},
-                        {2026, 10, 25, {2, 1, 1, 1, 1}}};
+                        {2026, 10, 25, {1, 1, 1, 1, 1}}};
 
     std::mt19937 random(20261216);
     std::uniform_int_distribution<int> jitterMs(-30, 30);
     std::uniform_int_distribution<int> lostSecond(0, 4999);
+    std::uniform_int_distribution<int> lateMs(0, 300);
     AlarmClock clock;
     FireLog log;
     for (const Day& day : days) {
@@ -92,12 +79,23 @@ TEST(AlarmSoak, ThreeDaysInBerlinAcrossBothDaylightSavingSwitches) {
         const std::time_t end = LocalMidnight(day.year, day.month, day.day + 1);
         // Milliseconds since the day's start; each tick reads the wall clock once.
         for (long long ms = 0; ms < (end - begin) * 1000LL;) {
-            const std::time_t now = begin + static_cast<std::time_t>(ms / 1000);
-            localtime_r(&now, &log.now);
-            clock.CheckAlarms(t, {log.now.tm_hour, log.now.tm_min, log.now.tm_sec}, log);
-            ms += 100 + jitterMs(random);
-            if (lostSecond(random) == 0)
-                ms += 1000;  // the machine was busy for a second
+            const WallInstant now =
+                std::chrono::system_clock::from_time_t(begin) + std::chrono::milliseconds(ms);
+            const std::time_t seconds = begin + static_cast<std::time_t>(ms / 1000);
+            localtime_r(&seconds, &log.now);
+            clock.CheckAlarms(t, LocalTimeAt(now), log);
+            if (GetParam() == Driver::Ticks) {
+                ms += 100 + jitterMs(random);
+                if (lostSecond(random) == 0)
+                    ms += 1000;  // the machine was busy for a second
+                continue;
+            }
+            const WallInstant next = AlarmSchedule::NextCheck(t, clock, now);
+            ASSERT_GT(next, now) << "a check right after a check";
+            ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                     next - std::chrono::system_clock::from_time_t(begin))
+                     .count() +
+                 lateMs(random);
         }
         std::array<int, GroupTable::kGroupCount> fired{};
         for (const Fire& fire : log.fires) {
@@ -109,7 +107,12 @@ TEST(AlarmSoak, ThreeDaysInBerlinAcrossBothDaylightSavingSwitches) {
         }
         EXPECT_EQ(fired, day.expectedFires) << day.year << "-" << day.month << "-" << day.day;
     }
-    EXPECT_EQ(log.sounds, 5 + 4 + 6) << "one sound per start";
+    EXPECT_EQ(log.sounds, 5 + 4 + 5) << "one sound per start";
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, AlarmSoak, ::testing::Values(Driver::Ticks, Driver::Schedule),
+                         [](const auto& param) {
+                             return param.param == Driver::Ticks ? "Ticks" : "Schedule";
+                         });
 
 }  // namespace

@@ -304,12 +304,12 @@ void AlarmDlgTest::setAlarmChangesColourNotText() {
 
 void AlarmDlgTest::clockShowsTemplateTextThenTheTime() {
     Opened o(6, 30, 0);
-    o.clock.now = {9, 4, 58};
+    o.clock.Set({9, 4, 58});
     QVERIFY(o.Show());
     QCOMPARE(o.Label(CAlarmDlg::kTimeNowId)->text(), QStringLiteral("Time now: 00:00"));
     QTRY_COMPARE_WITH_TIMEOUT(o.Label(CAlarmDlg::kTimeNowId)->text(),
                               QStringLiteral("Time now: 09:04"), 3000);
-    o.clock.now = {23, 10, 0};
+    o.clock.Set({23, 10, 0});
     QTRY_COMPARE_WITH_TIMEOUT(o.Label(CAlarmDlg::kTimeNowId)->text(),
                               QStringLiteral("Time now: 23:10"), 3000);
 }
@@ -387,7 +387,7 @@ void AlarmDlgTest::okHandsBackOnlyNumbersInRange() {
 
 void AlarmDlgTest::refusedOkKeepsTheDialogAndTheClock() {
     Opened o(6, 30, 1);
-    o.clock.now = {10, 0, 0};
+    o.clock.Set({10, 0, 0});
     QVERIFY(o.Show());
     o.Field(CAlarmDlg::kMinuteId)->setText("12");
     o.Field(CAlarmDlg::kHourId)->setText("x");

@@ -60,7 +60,7 @@ void MainWindowTest::init() {
     m_shell.log = &g_events;
     QFile::remove(QString::fromStdString(SettingsFilePath().string()));
     m_sound.log = &g_events;
-    m_clock.now = {12, 0, 30};
+    m_clock.Set({12, 0, 30});
 }
 
 void MainWindowTest::cleanup() {

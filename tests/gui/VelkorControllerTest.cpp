@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AlarmSchedule.h"
 #include "FakeClock.h"
 #include "FakeSoundOutput.h"
 #include "ModalDriver.h"
@@ -34,6 +35,7 @@ private slots:
     void cleanup();
     void alarmsPlayTheSoundThenStartTheGroup();
     void alarmFiresWhileAModalDialogIsOpen();
+    void everyChangeAimsTheAlarmClock();
     void startIconizedHidesOnTheFirstTickOnly();
     void savesOnHideAndCloseButNotOnExit_data();
     void savesOnHideAndCloseButNotOnExit();
@@ -49,7 +51,7 @@ void VelkorControllerTest::init() {
     m_shell.log = &g_events;
     QFile::remove(SettingsPath());
     m_sound.log = &g_events;
-    m_clock.now = {12, 0, 30};
+    m_clock.Set({12, 0, 30});
 }
 
 void VelkorControllerTest::cleanup() {
@@ -69,7 +71,7 @@ void VelkorControllerTest::alarmsPlayTheSoundThenStartTheGroup() {
     t.m_bShowMini[3] = 1;
     const auto tickAt = [&](LocalTime now) {
         g_events.clear();
-        m_clock.now = now;
+        m_clock.Set(now);
         ctl.OnTimer();
         return g_events;
     };
@@ -81,23 +83,22 @@ void VelkorControllerTest::alarmsPlayTheSoundThenStartTheGroup() {
     QCOMPARE(tickAt({7, 30, 56}), Events{});
     t.m_bPlaySound = 0;
     t.m_bSetAlarm[1] = 0;
-    QCOMPARE(tickAt({7, 30, 1}), Events{"open /bin/g3 [] 7"});
+    QCOMPARE(tickAt({7, 30, 1, 2026, 6, 16}), Events{"open /bin/g3 [] 7"});
     // Firing changes nothing on the rows: the window is told of no change.
     QCOMPARE(changed.count(), 0);
 }
 
 void VelkorControllerTest::alarmFiresWhileAModalDialogIsOpen() {
     VelkorController ctl(&m_clock, &m_shell, &m_sound);
+    ctl.OnTimer();  // the first tick, after which the alarm clock sleeps: no alarm is on
+    QCOMPARE(ctl.NextCheck(), AlarmSchedule::kNever);
     ctl.Groups().m_strPath[GroupTable::ProgramIndex(2, 4)] = "/bin/late";
-    m_clock.now = {6, 15, 1};
+    m_clock.Set({6, 15, 1});
     bool startedInsideDialog = false;
     QDialog modal;
-    // The alarm is set only once the dialog is open: the tick reads the table as it is.
-    QTimer::singleShot(0, &modal, [&] {
-        ctl.Groups().m_bSetAlarm[2] = 1;
-        ctl.Groups().m_nHour[2] = 6;
-        ctl.Groups().m_nMinute[2] = 15;
-    });
+    // The alarm is set only once the dialog is open, as the alarm dialog's OK sets it: the
+    // alarm clock is woken by the change and reads the table as it is.
+    QTimer::singleShot(0, &modal, [&] { ctl.SetAlarm(2, 1, 6, 15); });
     QTimer poll;
     connect(&poll, &QTimer::timeout, &modal, [&] {
         if (!g_events.empty()) {
@@ -110,6 +111,46 @@ void VelkorControllerTest::alarmFiresWhileAModalDialogIsOpen() {
     modal.exec();
     QVERIFY(startedInsideDialog);
     QCOMPARE(g_events, (std::vector<std::string>{"sound", "open /bin/late [] 4"}));
+}
+
+// The alarm clock looks at the time only when something changed: the table (the alarm
+// dialog, the group editor, a load) or the time itself (a clock set, a zone changed, a
+// resume). Each aims it anew.
+void VelkorControllerTest::everyChangeAimsTheAlarmClock() {
+    const auto at = [](LocalTime t) {
+        FakeClock clock(t);
+        return clock.Instant();
+    };
+    VelkorController ctl(&m_clock, &m_shell, &m_sound);
+    ctl.OnTimer();
+    GroupTable& t = ctl.Groups();
+    t.m_bSetAlarm[0] = 1;  // behind the controller's back: nothing is aimed
+    t.m_nHour[0] = 7;
+    t.m_nMinute[0] = 30;
+    QCOMPARE(ctl.NextCheck(), AlarmSchedule::kNever);
+    ctl.SetGroup(1, ctl.Group(1));  // the group editor's OK
+    QCOMPARE(ctl.NextCheck(), at({7, 30, 0, 2026, 6, 16}));
+    ctl.SetAlarm(0, 1, 12, 1);
+    QCOMPARE(ctl.NextCheck(), at({12, 1, 0}));
+    WriteSettings("[Velkor]\nSetAlarm4=1\nHour4=12\nMinute4=0\n");
+    ctl.LoadSettings();
+    QCOMPARE(ctl.NextCheck(), at({12, 0, 0, 2026, 6, 16}));  // today's window is over
+
+    ctl.SetAlarm(3, 1, 7, 30);
+    t.m_strPath[GroupTable::ProgramIndex(3, 0)] = "/bin/g3";
+    m_clock.Set({7, 29, 50});
+    ctl.TimeChanged();
+    QCOMPARE(ctl.NextCheck(), at({7, 30, 0}));
+    // Set forward past the window: missed, nothing late.
+    m_clock.Set({7, 30, 7});
+    ctl.TimeChanged();
+    QCOMPARE(g_events, std::vector<std::string>{});
+    QCOMPARE(ctl.NextCheck(), at({7, 30, 0, 2026, 6, 16}));
+    // Resumed inside the next day's window.
+    m_clock.Set({7, 30, 3, 2026, 6, 16});
+    ctl.TimeChanged();
+    QCOMPARE(g_events, (std::vector<std::string>{"sound", "open /bin/g3 [] 4"}));
+    QCOMPARE(ctl.NextCheck(), at({7, 30, 56, 2026, 6, 16}));
 }
 
 void VelkorControllerTest::startIconizedHidesOnTheFirstTickOnly() {

@@ -1,0 +1,87 @@
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <cstdio>
+
+#include "TimeZoneWatch.h"
+#include "WallClockTimer.h"
+
+// The alarm clock's two ears on the system: the wall-clock timer and the time-zone watch.
+class WallClockTimerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firesAtTheInstantNeverBefore();
+    void disarmedOrReaimedItKeepsQuiet();
+    void zoneWatchSeesTheZoneFileReplacedOrRewritten();
+};
+
+void WallClockTimerTest::firesAtTheInstantNeverBefore() {
+    using namespace std::chrono_literals;
+    WallClockTimer timer;
+    WallInstant firedAt;
+    connect(&timer, &WallClockTimer::Fired, this,
+            [&] { firedAt = std::chrono::system_clock::now(); });
+    const WallInstant at = std::chrono::system_clock::now() + 80ms;
+    timer.Aim(at);
+    QVERIFY(timer.IsAimed());
+    QTRY_VERIFY(firedAt != WallInstant{});
+    QVERIFY(firedAt >= at);
+    QVERIFY(!timer.IsAimed());
+    // An instant that has passed, as after a resume: at once.
+    firedAt = {};
+    timer.Aim(std::chrono::system_clock::now() - 1h);
+    QTRY_VERIFY_WITH_TIMEOUT(firedAt != WallInstant{}, 1000);
+}
+
+void WallClockTimerTest::disarmedOrReaimedItKeepsQuiet() {
+    using namespace std::chrono_literals;
+    WallClockTimer timer;
+    QSignalSpy fired(&timer, &WallClockTimer::Fired);
+    timer.Aim(std::chrono::system_clock::now() + 30ms);
+    timer.Disarm();
+    timer.Aim(std::chrono::system_clock::now() + 40ms);
+    timer.Aim(std::chrono::system_clock::now() + 1h);  // the last aim counts
+    timer.Aim(WallInstant::max());                     // nothing due
+    QVERIFY(!timer.IsAimed());
+    QTest::qWait(150);
+    QCOMPARE(fired.count(), 0);
+}
+
+void WallClockTimerTest::zoneWatchSeesTheZoneFileReplacedOrRewritten() {
+    QTemporaryDir etc;
+    const QString zone = etc.filePath(QStringLiteral("localtime"));
+    QVERIFY(QFile::link(QStringLiteral("/usr/share/zoneinfo/Europe/Berlin"), zone));
+    TimeZoneWatch watch(zone);
+    QSignalSpy changed(&watch, &TimeZoneWatch::Changed);
+    // Another file of the folder is no change of zone.
+    QFile other(etc.filePath(QStringLiteral("hostname")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("velkor\n");
+    other.close();
+    QTest::qWait(200);
+    QCOMPARE(changed.count(), 0);
+    // As timedatectl does it: a new link renamed over the old one.
+    const QString fresh = etc.filePath(QStringLiteral(".localtime.new"));
+    QVERIFY(QFile::link(QStringLiteral("/usr/share/zoneinfo/Europe/London"), fresh));
+    QVERIFY(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(zone).constData()) ==
+            0);
+    QTRY_COMPARE(changed.count(), 1);
+    // A plain file rewritten in place, as some systems keep it.
+    QVERIFY(QFile::remove(zone));
+    QVERIFY(QFile::copy(QStringLiteral("/usr/share/zoneinfo/Europe/Paris"), zone));
+    QTRY_VERIFY(changed.count() >= 2);
+    const int before = changed.count();
+    QTest::qWait(100);
+    QFile file(zone);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("\n");
+    file.close();
+    QTRY_VERIFY(changed.count() > before);
+}
+
+QTEST_GUILESS_MAIN(WallClockTimerTest)
+#include "WallClockTimerTest.moc"
