@@ -74,6 +74,8 @@ void CAlarmDlg::OnInitDialog() {
     Control(kMinuteId)->installEventFilter(this);
     if (auto* box = qobject_cast<QAbstractButton*>(Control(kSetAlarmId)))
         connect(box, &QAbstractButton::clicked, this, &CAlarmDlg::OnSetAlarm);
+    // The clock shows the time from the first paint on, not the template's text for a second.
+    OnTimer();
     m_timer.start();
 }
 

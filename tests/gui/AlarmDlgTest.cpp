@@ -44,6 +44,23 @@ struct Opened {
     }
 };
 
+// Records a label's text at its first paint.
+class FirstPaintWatch : public QObject {
+public:
+    FirstPaintWatch(QLabel* label, QString& text) : m_label(label), m_text(text) {
+        label->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_label && event->type() == QEvent::Paint && m_text.isEmpty())
+            m_text = m_label->text();
+        return false;
+    }
+
+private:
+    QLabel* m_label;
+    QString& m_text;
+};
+
 // Answers the next message box and records its text.
 void AnswerMessageBox(QString& text, bool& answered) {
     OnNextModal(
@@ -71,7 +88,7 @@ private slots:
     void stepsWrapAndTheLabelFollows_data();
     void stepsWrapAndTheLabelFollows();
     void setAlarmChangesColourNotText();
-    void clockShowsTemplateTextThenTheTime();
+    void clockShowsTheTimeFromTheFirstPaint();
     void keyboardAloneSetsTheAlarm();
     void okHandsBackOnlyNumbersInRange_data();
     void okHandsBackOnlyNumbersInRange();
@@ -302,13 +319,15 @@ void AlarmDlgTest::setAlarmChangesColourNotText() {
     QCOMPARE(o.AlarmLabel(), QStringLiteral("Launch at: 06:30"));
 }
 
-void AlarmDlgTest::clockShowsTemplateTextThenTheTime() {
+void AlarmDlgTest::clockShowsTheTimeFromTheFirstPaint() {
     Opened o(6, 30, 0);
-    o.clock.Set({9, 4, 58});
+    // What the clock label shows the first time it is drawn.
+    QLabel* timeNow = o.Label(CAlarmDlg::kTimeNowId);
+    QString firstPainted;
+    FirstPaintWatch watch(timeNow, firstPainted);
     QVERIFY(o.Show());
-    QCOMPARE(o.Label(CAlarmDlg::kTimeNowId)->text(), QStringLiteral("Time now: 00:00"));
-    QTRY_COMPARE_WITH_TIMEOUT(o.Label(CAlarmDlg::kTimeNowId)->text(),
-                              QStringLiteral("Time now: 09:04"), 3000);
+    QTRY_VERIFY(!firstPainted.isEmpty());
+    QCOMPARE(firstPainted, QStringLiteral("Time now: 07:05"));
     o.clock.Set({23, 10, 0});
     QTRY_COMPARE_WITH_TIMEOUT(o.Label(CAlarmDlg::kTimeNowId)->text(),
                               QStringLiteral("Time now: 23:10"), 3000);
