@@ -1,15 +1,19 @@
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
 #include <cstdio>
 
+#include "SleepWatch.h"
 #include "TimeZoneWatch.h"
 #include "WallClockTimer.h"
 
-// The alarm clock's two ears on the system: the wall-clock timer and the time-zone watch.
+// What wakes the alarm clock: the wall-clock timer, the time-zone watch and the resume watch.
 class WallClockTimerTest : public QObject {
     Q_OBJECT
 
@@ -17,6 +21,7 @@ private slots:
     void firesAtTheInstantNeverBefore();
     void disarmedOrReaimedItKeepsQuiet();
     void zoneWatchSeesTheZoneFileReplacedOrRewritten();
+    void sleepWatchTellsTheResumeOnly();
 };
 
 void WallClockTimerTest::firesAtTheInstantNeverBefore() {
@@ -81,6 +86,40 @@ void WallClockTimerTest::zoneWatchSeesTheZoneFileReplacedOrRewritten() {
     file.write("\n");
     file.close();
     QTRY_VERIFY(changed.count() > before);
+}
+
+// logind on a private bus that stands in for the system bus: it goes to sleep and wakes up.
+void WallClockTimerTest::sleepWatchTellsTheResumeOnly() {
+    QProcess bus;
+    bus.start(QStringLiteral("dbus-daemon"),
+              {QStringLiteral("--session"), QStringLiteral("--nofork"),
+               QStringLiteral("--print-address=1")});
+    QVERIFY2(bus.waitForStarted(), "dbus-daemon is missing (package dbus-daemon)");
+    QVERIFY(bus.waitForReadyRead(5000));
+    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
+    {
+        QDBusConnection logind = QDBusConnection::connectToBus(address, QStringLiteral("logind"));
+        QVERIFY(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+        SleepWatch watch;
+        QSignalSpy resumed(&watch, &SleepWatch::Resumed);
+        const auto prepareForSleep = [&](bool starting) {
+            QDBusMessage signal =
+                QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                           QStringLiteral("org.freedesktop.login1.Manager"),
+                                           QStringLiteral("PrepareForSleep"));
+            signal << starting;
+            QVERIFY(logind.send(signal));
+        };
+        prepareForSleep(true);
+        QTest::qWait(200);
+        QCOMPARE(resumed.count(), 0);
+        prepareForSleep(false);
+        QTRY_COMPARE(resumed.count(), 1);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("logind"));
+    bus.kill();  // our own daemon, by its process
+    bus.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(WallClockTimerTest)
