@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "CVelkorDlg.h"
+#include "DesktopServices.h"
 #include "IniFile.h"
 #include "SessionGuard.h"
 #include "Settings.h"
@@ -28,8 +29,11 @@ bool CVelkorApp::InitInstance() {
     // them: any other could be saving at this very moment.
     IniFile(SettingsFilePath()).RemoveLeftoverTemporaries();
 
-    VelkorController controller;
-    CVelkorDlg dlg(controller);
+    // The real services, made here once; every class below is handed them.
+    DesktopServices services;
+    VelkorController controller(services.clock, *services.shell, services.sound,
+                                services.autostart);
+    CVelkorDlg dlg(controller, services.area, services.opener);
     SessionGuard guard(controller);  // a log-out or a kill must not lose changes held in memory
     // A later start asks for the window: shown as the tray's "&Show Program Velkor" shows it.
     QObject::connect(&oneCopy, &SingleInstance::ShowRequested, &dlg, &CVelkorDlg::ShowFromTray);

@@ -46,11 +46,13 @@ void ConnectItem(const QMenu& menu, unsigned nCommand, const Receiver* receiver,
 
 }  // namespace
 
-CVelkorDlg::CVelkorDlg(VelkorController& controller, NotificationArea* area, QWidget* parent)
+CVelkorDlg::CVelkorDlg(VelkorController& controller, NotificationArea& area, Opener& linkOpener,
+                       QWidget* parent)
     : QWidget(parent),
       m_controller(controller),
       m_trayIcon(area),
-      m_icon(LoadVelkorIcon(kProgramIcon)) {
+      m_icon(LoadVelkorIcon(kProgramIcon)),
+      m_linkOpener(linkOpener) {
     OnInitDialog();
 }
 
@@ -192,7 +194,7 @@ void CVelkorDlg::DescribeRow(int nGroup) {
 
 void CVelkorDlg::EditAlarm(int nGroup) {
     const GroupTable& groups = m_controller.Groups();
-    CAlarmDlg dlg(this, &m_controller.Clock());
+    CAlarmDlg dlg(this, m_controller.Clock());
     dlg.m_bSetAlarm = groups.m_bSetAlarm[nGroup];
     dlg.m_nMinute = groups.m_nMinute[nGroup];
     dlg.m_nHour = groups.m_nHour[nGroup];

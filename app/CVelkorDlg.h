@@ -8,9 +8,9 @@
 #include "CSystemTray.h"
 #include "ControlIds.h"
 #include "GroupTable.h"
-#include "Opener.h"
 
 class NotificationArea;
+class Opener;
 class QMenu;
 class VelkorController;
 
@@ -23,9 +23,10 @@ class CVelkorDlg : public QWidget {
 public:
     static constexpr unsigned kTemplateId = TemplateId::kMain;
 
-    // Without a notification area the desktop's own is used; tests pass their own.
-    explicit CVelkorDlg(VelkorController& controller, NotificationArea* area = nullptr,
-                        QWidget* parent = nullptr);
+    // The tray goes into `area`; the about box's link opens through `linkOpener`, which must
+    // outlive the window: an opening may outlast the box.
+    CVelkorDlg(VelkorController& controller, NotificationArea& area, Opener& linkOpener,
+               QWidget* parent = nullptr);
     ~CVelkorDlg() override;
 
     void UpdateGroupIcon(int nGroup);
@@ -93,6 +94,6 @@ private:
     // window manager can) until one appears. Our own record: a compositor without a
     // minimised state (sway) never reports the window as minimised.
     bool m_bWaitingForTray = false;
-    Opener m_linkOpener;            // the about box's link; an opening may outlast the box
+    Opener& m_linkOpener;
     QMenu* m_windowMenu = nullptr;  // a child of the window
 };

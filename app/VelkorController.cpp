@@ -5,24 +5,13 @@
 #include "AlarmSchedule.h"
 #include "AutostartEntry.h"
 #include "GroupStart.h"
+#include "LocalClock.h"
 #include "Settings.h"
-#include "ShellOpenFactory.h"
-#include "SystemClock.h"
+#include "ShellOpen.h"
 
-VelkorController::VelkorController(const LocalClock* clock, ShellOpen* shell, SoundOutput* sound,
-                                   QObject* parent)
-    : QObject(parent), m_wavePlayer(sound) {
-    if (clock == nullptr) {
-        m_ownClock = std::make_unique<SystemClock>();
-        clock = m_ownClock.get();
-    }
-    if (shell == nullptr) {
-        m_ownShell = MakeDesktopShellOpen();
-        shell = m_ownShell.get();
-    }
-    m_clock = clock;
-    m_shell = shell;
-
+VelkorController::VelkorController(const LocalClock& clock, ShellOpen& shell, SoundOutput& sound,
+                                   const AutostartEntry& autostart, QObject* parent)
+    : QObject(parent), m_wavePlayer(sound), m_clock(clock), m_shell(shell), m_autostart(autostart) {
     connect(&m_alarmTimer, &WallClockTimer::Fired, this, &VelkorController::OnTimer);
     connect(&m_zoneWatch, &TimeZoneWatch::Changed, this, &VelkorController::TimeChanged);
     connect(&m_sleepWatch, &SleepWatch::Resumed, this, &VelkorController::TimeChanged);
@@ -47,11 +36,11 @@ bool VelkorController::SaveSettings() {
 }
 
 void VelkorController::LaunchGroup(int nGroup) {
-    ::LaunchGroup(m_groups, nGroup, *m_shell);
+    ::LaunchGroup(m_groups, nGroup, m_shell);
 }
 
 void VelkorController::CheckAlarms() {
-    m_alarms.CheckAlarms(m_groups, m_clock->Now(), *this);
+    m_alarms.CheckAlarms(m_groups, m_clock.Now(), *this);
 }
 
 void VelkorController::PlayLaunchSound() {
@@ -98,7 +87,7 @@ void VelkorController::SetAlarm(int nGroup, int bSetAlarm, int nHour, int nMinut
 }
 
 bool VelkorController::StartsAtLogin() const {
-    return AutostartEntry().IsEnabled();
+    return m_autostart.IsEnabled();
 }
 
 void VelkorController::HideToTray() {
@@ -127,9 +116,8 @@ void VelkorController::TogglePlaySound() {
 
 void VelkorController::ToggleStartAtLogin() {
     // Its state is the entry file, never a key of the settings file.
-    const AutostartEntry entry;
     QString error;
-    if (!entry.SetEnabled(!entry.IsEnabled(), &error))
+    if (!m_autostart.SetEnabled(!m_autostart.IsEnabled(), &error))
         qWarning("velkor: cannot change start at login: %s", qUtf8Printable(error));
     emit OptionsChanged();
 }
@@ -161,11 +149,11 @@ void VelkorController::AimAlarmClock() {
     if (m_bFirstTick)
         return;
     // The clock is read again after the test: starting a group may have taken a while.
-    m_nextCheck = AlarmSchedule::NextCheck(m_groups, m_alarms, m_clock->Instant());
+    m_nextCheck = AlarmSchedule::NextCheck(m_groups, m_alarms, m_clock.Instant());
     if (m_nextCheck == AlarmSchedule::kNever)
         m_alarmTimer.Disarm();
     else
-        m_alarmTimer.Aim(m_clock->OnMachineClock(m_nextCheck));
+        m_alarmTimer.Aim(m_clock.OnMachineClock(m_nextCheck));
 }
 
 void VelkorController::timerEvent(QTimerEvent* event) {

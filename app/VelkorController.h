@@ -14,6 +14,7 @@
 #include "TimeZoneWatch.h"
 #include "WallClockTimer.h"
 
+class AutostartEntry;
 class ShellOpen;
 class SoundOutput;
 
@@ -36,14 +37,14 @@ public:
     };
 
     // Loads the settings, arms every alarm and aims the first tick, about 100 ms on. The
-    // clock, the shell and the sound output default to the real ones; tests pass their own.
-    explicit VelkorController(const LocalClock* clock = nullptr, ShellOpen* shell = nullptr,
-                              SoundOutput* sound = nullptr, QObject* parent = nullptr);
+    // services must outlive the controller.
+    VelkorController(const LocalClock& clock, ShellOpen& shell, SoundOutput& sound,
+                     const AutostartEntry& autostart, QObject* parent = nullptr);
     ~VelkorController() override;
 
     GroupTable& Groups() { return m_groups; }
     const GroupTable& Groups() const { return m_groups; }
-    const LocalClock& Clock() const { return *m_clock; }
+    const LocalClock& Clock() const { return m_clock; }
 
     void LoadSettings();
     // False when the file could not be written; the table is unchanged either way.
@@ -104,10 +105,9 @@ private:
     AlarmClock m_alarms;  // m_bArmed and m_bFirePending per group
     CWavePlayer m_wavePlayer;
 
-    std::unique_ptr<LocalClock> m_ownClock;
-    std::unique_ptr<ShellOpen> m_ownShell;
-    const LocalClock* m_clock;
-    ShellOpen* m_shell;
+    const LocalClock& m_clock;
+    ShellOpen& m_shell;
+    const AutostartEntry& m_autostart;
     QBasicTimer m_firstTick;
     WallClockTimer m_alarmTimer;
     WallInstant m_nextCheck;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CVelkorDlg.h"
+#include "DesktopServices.h"
 #include "SystemClock.h"
 #include "VelkorController.h"
 
@@ -59,9 +60,10 @@ int main(int argc, char** argv) {
     RecordingClock clock;
     std::vector<WallInstant> alarmMinutes;
     {
-        VelkorController controller(&clock);
+        DesktopServices services;
+        VelkorController controller(clock, *services.shell, services.sound, services.autostart);
         controller.Groups().m_bPlaySound = 0;  // no sound device needed; the group is empty
-        CVelkorDlg dlg(controller);
+        CVelkorDlg dlg(controller, services.area, services.opener);
         dlg.show();
         QTimer mover;
         mover.setSingleShot(true);

@@ -27,6 +27,7 @@
 
 #include "CGroupDlg.h"
 #include "CVelkorDlg.h"
+#include "DesktopServices.h"
 #include "ProbeSupport.h"
 #include "VelkorController.h"
 
@@ -143,8 +144,10 @@ int RunChild(int argc, char** argv, const std::string& mode) {
     app.installEventFilter(&probe);
 
     if (mode == "editor" || mode == "picker") {
-        VelkorController controller;
-        CVelkorDlg main(controller);
+        DesktopServices services;
+        VelkorController controller(services.clock, *services.shell, services.sound,
+                                    services.autostart);
+        CVelkorDlg main(controller, services.area, services.opener);
         const std::vector<std::string> programs = SomePrograms();
         for (size_t p = 0; p < programs.size(); ++p)
             controller.Groups().m_strPath[p] = programs[p];

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "CVelkorDlg.h"
+#include "DesktopServices.h"
 #include "ProbeSupport.h"
 #include "VelkorController.h"
 
@@ -50,8 +51,10 @@ int RunChild(int argc, char** argv, const std::string& mode) {
     QApplication app(argc, argv);
     FirstPaint probe;
     if (mode == "velkor") {
-        VelkorController controller;
-        CVelkorDlg dlg(controller);
+        DesktopServices services;
+        VelkorController controller(services.clock, *services.shell, services.sound,
+                                    services.autostart);
+        CVelkorDlg dlg(controller, services.area, services.opener);
         dlg.installEventFilter(&probe);
         dlg.show();
         return app.exec();

@@ -4,16 +4,11 @@
 #include <QCursor>
 #include <QMenu>
 
-#include "DesktopNotificationArea.h"
 #include "IniDocument.h"
 #include "PopupMenu.h"
 #include "ResourceMap.h"
 
-CSystemTray::CSystemTray(NotificationArea* area) : m_area(area) {
-    if (m_area == nullptr) {
-        m_ownArea = std::make_unique<DesktopNotificationArea>();
-        m_area = m_ownArea.get();
-    }
+CSystemTray::CSystemTray(NotificationArea& area) : m_area(&area) {
     m_area->onActivated = [this](QSystemTrayIcon::ActivationReason reason) {
         OnTrayIconMessage(m_nIconId, MouseEventOf(reason));
     };

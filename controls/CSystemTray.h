@@ -26,8 +26,8 @@ public:
     // The tooltip field holds 63 bytes and a terminating zero.
     static constexpr int kMaxTipBytes = 63;
 
-    // Without an area the desktop's own is used; a given one must outlive the tray.
-    explicit CSystemTray(NotificationArea* area = nullptr);
+    // `area` must outlive the tray.
+    explicit CSystemTray(NotificationArea& area);
     ~CSystemTray() override;
 
     // Puts the icon into the notification area; false, and inactive until the next Create,
@@ -68,6 +68,5 @@ private:
     QString m_strTip;
 
     std::unique_ptr<QMenu> m_menu;
-    std::unique_ptr<NotificationArea> m_ownArea;
-    NotificationArea* m_area;
+    NotificationArea* m_area;  // never null
 };

@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QResource>
 
-#include "AudioSinkOutput.h"
-
 namespace {
 
 // The resource path of the WAVE resource strName under moduleRoot, or an empty text.
@@ -32,9 +30,7 @@ QString FindWaveResource(const QString& strName, const QString& moduleRoot) {
 
 }  // namespace
 
-CWavePlayer::CWavePlayer(SoundOutput* output)
-    : m_ownOutput(output == nullptr ? std::make_unique<AudioSinkOutput>() : nullptr),
-      m_output(output == nullptr ? m_ownOutput.get() : output) {}
+CWavePlayer::CWavePlayer(SoundOutput& output) : m_output(output) {}
 
 CWavePlayer::~CWavePlayer() {
     Unload();
@@ -72,11 +68,11 @@ bool CWavePlayer::Play(bool bLoop) {
     if (!m_bLoaded) {
         return false;
     }
-    return m_output->Play(QByteArrayView(m_pWave, m_waveData.size()), bLoop);
+    return m_output.Play(QByteArrayView(m_pWave, m_waveData.size()), bLoop);
 }
 
 void CWavePlayer::Unload() {
-    m_output->Stop();
+    m_output.Stop();
     m_pWave = nullptr;
     m_bLoaded = false;
     m_waveData.clear();

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <memory>
 
 #include "SoundOutput.h"
 
@@ -16,9 +15,8 @@
 // library, the bundle must stay registered for as long as its sound is loaded or playing.
 class CWavePlayer {
 public:
-    // Plays through `output`, which must outlive the player; null is the system's default
-    // audio output.
-    explicit CWavePlayer(SoundOutput* output = nullptr);
+    // Plays through `output`, which must outlive the player.
+    explicit CWavePlayer(SoundOutput& output);
     virtual ~CWavePlayer();
 
     CWavePlayer(const CWavePlayer&) = delete;
@@ -45,6 +43,5 @@ private:
     // is stored compressed.
     QByteArray m_waveData;
 
-    std::unique_ptr<SoundOutput> m_ownOutput;
-    SoundOutput* m_output;
+    SoundOutput& m_output;
 };

@@ -2,7 +2,7 @@
 
 #include "DataExchange.h"
 #include "DialogBuilder.h"
-#include "SystemClock.h"
+#include "LocalClock.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -18,12 +18,8 @@ QString TwoDigits(int n) {
 
 }  // namespace
 
-CAlarmDlg::CAlarmDlg(QWidget* parent, const LocalClock* clock)
+CAlarmDlg::CAlarmDlg(QWidget* parent, const LocalClock& clock)
     : SecondaryDialog(kTemplateId, parent), m_clock(clock) {
-    if (m_clock == nullptr) {
-        m_ownClock = std::make_unique<SystemClock>();
-        m_clock = m_ownClock.get();
-    }
     m_timer.setInterval(kClockPeriodMs);
     connect(&m_timer, &QTimer::timeout, this, &CAlarmDlg::OnTimer);
 }
@@ -93,7 +89,7 @@ void CAlarmDlg::ShowAlarmColor() {
 }
 
 void CAlarmDlg::OnTimer() {
-    const LocalTime now = m_clock->Now();
+    const LocalTime now = m_clock.Now();
     m_lblTimeNow.setText(QStringLiteral("Time now: ") + TwoDigits(now.hour) + QStringLiteral(":") +
                          TwoDigits(now.minute));
 }

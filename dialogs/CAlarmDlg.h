@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QString>
 #include <QTimer>
-#include <memory>
 
 #include "CColorLabel.h"
 #include "ControlIds.h"
@@ -37,7 +36,7 @@ public:
     static constexpr QColor kTimeNowText{0, 0, 255};
 
     // Without a clock the dialog reads the machine's local time.
-    explicit CAlarmDlg(QWidget* parent = nullptr, const LocalClock* clock = nullptr);
+    CAlarmDlg(QWidget* parent, const LocalClock& clock);
     ~CAlarmDlg() override;
 
     // "Launch at: HH:MM", a "0" in front of each number below 10.
@@ -77,8 +76,7 @@ private:
     QString m_strAlarmText;
 
     QTimer m_timer;
-    std::unique_ptr<LocalClock> m_ownClock;
-    const LocalClock* m_clock;
+    const LocalClock& m_clock;
     bool m_bExchanging = false;
     bool m_bEnding = false;
 };

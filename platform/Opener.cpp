@@ -35,11 +35,6 @@ QString CutAtFieldCode(const QString& exec) {
 
 }  // namespace
 
-Opener::Opener(QObject* parent)
-    : QObject(parent),
-      m_ownChildren(std::make_unique<ChildWatch>()),
-      m_children(m_ownChildren.get()) {}
-
 Opener::Opener(ChildWatch& children, QObject* parent) : QObject(parent), m_children(&children) {}
 
 Opener::~Opener() = default;

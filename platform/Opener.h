@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include "OpenResult.h"
@@ -27,9 +26,7 @@ class Opener final : public QObject {
 public:
     using Done = std::function<void(const OpenResult&)>;
 
-    // Reaps its openers itself.
-    explicit Opener(QObject* parent = nullptr);
-    // Shares the watch that reaps the caller's other children.
+    // `children` reaps the openers, with the caller's other children.
     explicit Opener(ChildWatch& children, QObject* parent = nullptr);
     ~Opener() override;
 
@@ -57,7 +54,6 @@ private:
     OpenResult StartHandler(const QString& desktopId, const QString& target,
                             const OpenResult& openerResult);
 
-    std::unique_ptr<ChildWatch> m_ownChildren;
-    ChildWatch* m_children;
+    ChildWatch* m_children;  // never null
     int m_running = 0;
 };

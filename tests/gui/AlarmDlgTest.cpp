@@ -18,7 +18,7 @@ const QColor kBlue(0, 0, 255);
 // The dialog opened as the main window opens it, shown and active so focus moves.
 struct Opened {
     FakeClock clock{LocalTime{7, 5, 12}};
-    CAlarmDlg dlg{nullptr, &clock};
+    CAlarmDlg dlg{nullptr, clock};
 
     Opened(int hour, int minute, int setAlarm) {
         dlg.m_nHour = hour;
@@ -335,7 +335,7 @@ void AlarmDlgTest::clockShowsTheTimeFromTheFirstPaint() {
 
 void AlarmDlgTest::keyboardAloneSetsTheAlarm() {
     FakeClock clock{LocalTime{7, 5, 12}};
-    CAlarmDlg dlg(nullptr, &clock);
+    CAlarmDlg dlg(nullptr, clock);
     dlg.m_nHour = 6;
     dlg.m_nMinute = 30;
     bool driven = false;
@@ -383,7 +383,7 @@ void AlarmDlgTest::okHandsBackOnlyNumbersInRange() {
     QFETCH(int, hour);
     QFETCH(int, minute);
     FakeClock clock{LocalTime{7, 5, 12}};
-    CAlarmDlg dlg(nullptr, &clock);
+    CAlarmDlg dlg(nullptr, clock);
     bool driven = false;
     OnNextModal(
         [&](QWidget* modal) {
@@ -428,7 +428,7 @@ void AlarmDlgTest::refusedOkKeepsTheDialogAndTheClock() {
 
 void AlarmDlgTest::escapeHandsBackNothing() {
     FakeClock clock{LocalTime{7, 5, 12}};
-    CAlarmDlg dlg(nullptr, &clock);
+    CAlarmDlg dlg(nullptr, clock);
     dlg.m_nHour = 6;
     dlg.m_nMinute = 30;
     bool driven = false;

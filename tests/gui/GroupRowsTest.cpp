@@ -11,9 +11,8 @@
 #include "CGroupDlg.h"
 #include "CIconSelectDlg.h"
 #include "CVelkorDlg.h"
-#include "FakeClock.h"
+#include "FakeServices.h"
 #include "ModalDriver.h"
-#include "RecordingShell.h"
 #include "ResourceMap.h"
 #include "Settings.h"
 #include "VelkorController.h"
@@ -46,8 +45,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    FakeClock m_clock;
-    RecordingShell m_shell;
+    FakeServices m_services;
 };
 
 void GroupRowsTest::initTestCase() {
@@ -74,8 +72,9 @@ void GroupRowsTest::editorResultReachesTheRowOnlyOnOk_data() {
 void GroupRowsTest::editorResultReachesTheRowOnlyOnOk() {
     QFETCH(int, key);
     const bool ok = key == Qt::Key_Return;
-    VelkorController ctl(&m_clock, &m_shell);
-    CVelkorDlg main(ctl);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg main(ctl, m_services.area, m_services.opener);
     GroupTable& t = ctl.Groups();
     // Group 3 is entries 15 to 19; its neighbours' entries 14 and 20 must stay as they are.
     for (int i = 14; i <= 20; ++i) {
@@ -193,8 +192,9 @@ void GroupRowsTest::alarmFromTheKeyboardReachesTheRowOnlyOnOk_data() {
 void GroupRowsTest::alarmFromTheKeyboardReachesTheRowOnlyOnOk() {
     QFETCH(int, lastKey);
     const bool ok = lastKey == Qt::Key_Return;
-    VelkorController ctl(&m_clock, &m_shell);
-    CVelkorDlg main(ctl);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg main(ctl, m_services.area, m_services.opener);
     GroupTable& t = ctl.Groups();
     t.m_nHour[2] = 7;
     t.m_nMinute[2] = 5;

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "CVelkorDlg.h"
+#include "FakeServices.h"
 #include "GroupIcons.h"
 #include "ResourceMap.h"
 #include "VelkorController.h"
@@ -125,8 +126,9 @@ void HighResolutionTest::bitmapHasTwiceItsPixels() {
 }
 
 void HighResolutionTest::windowKeepsItsLayoutSize() {
-    VelkorController ctl;
-    CVelkorDlg dlg(ctl);
+    FakeServices services;
+    VelkorController ctl(services.clock, services.shell, services.sound, services.autostart);
+    CVelkorDlg dlg(ctl, services.area, services.opener);
     if (QFontInfo(dlg.font()).family() != QLatin1String("DejaVu Sans") ||
         !qFuzzyCompare(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 96.0)) {
         QSKIP("needs DejaVu Sans at 96 dpi");

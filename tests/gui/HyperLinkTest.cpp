@@ -16,6 +16,7 @@
 
 #include "CAboutDlg.h"
 #include "CHyperLink.h"
+#include "ChildWatch.h"
 #include "DialogBuilder.h"
 #include "ModalDriver.h"
 #include "Opener.h"
@@ -65,7 +66,8 @@ private:
     QString m_recordFile;
     QString m_lastBox;
     QTimer m_boxCloser;
-    Opener m_opener;
+    ChildWatch m_children;
+    Opener m_opener{m_children};
     std::unique_ptr<CAboutDlg> m_dlg;
 };
 

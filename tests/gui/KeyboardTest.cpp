@@ -11,11 +11,10 @@
 #include "ControlIds.h"
 #include "DialogBuilder.h"
 #include "DialogTemplates.h"
-#include "FakeClock.h"
+#include "FakeServices.h"
 #include "GroupTable.h"
 #include "IconButtonAccessible.h"
 #include "ModalDriver.h"
-#include "RecordingShell.h"
 #include "Settings.h"
 #include "VelkorController.h"
 
@@ -56,8 +55,7 @@ private slots:
 private:
     bool ShowActive(CVelkorDlg& dlg);
 
-    FakeClock m_clock;
-    RecordingShell m_shell;
+    FakeServices m_services;
 };
 
 void KeyboardTest::initTestCase() {
@@ -65,7 +63,7 @@ void KeyboardTest::initTestCase() {
 }
 
 void KeyboardTest::init() {
-    m_shell.calls.clear();
+    m_services.shell.calls.clear();
     QFile::remove(QString::fromStdString(SettingsFilePath().string()));
 }
 
@@ -76,8 +74,9 @@ bool KeyboardTest::ShowActive(CVelkorDlg& dlg) {
 }
 
 void KeyboardTest::tabWalksTheRowsInTemplateOrder() {
-    VelkorController controller(&m_clock, &m_shell);
-    CVelkorDlg dlg(controller);
+    VelkorController controller(m_services.clock, m_services.shell, m_services.sound,
+                                m_services.autostart);
+    CVelkorDlg dlg(controller, m_services.area, m_services.opener);
     QVERIFY(ShowActive(dlg));
     QList<QWidget*> expected;
     for (int g = 0; g < GroupTable::kGroupCount; ++g) {
@@ -100,7 +99,7 @@ void KeyboardTest::tabWalksTheRowsInTemplateOrder() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), expected.last());
     QCOMPARE(AccessibleName(&dlg.LaunchButton(4)), QStringLiteral("Launch Program Group5"));
-    QVERIFY2(m_shell.calls.empty(), "walking starts nothing");
+    QVERIFY2(m_services.shell.calls.empty(), "walking starts nothing");
 }
 
 void KeyboardTest::keyOnAStartButtonStartsThatGroup_data() {
@@ -115,8 +114,9 @@ void KeyboardTest::keyOnAStartButtonStartsThatGroup_data() {
 void KeyboardTest::keyOnAStartButtonStartsThatGroup() {
     QFETCH(int, key);
     QFETCH(int, group);
-    VelkorController controller(&m_clock, &m_shell);
-    CVelkorDlg dlg(controller);
+    VelkorController controller(m_services.clock, m_services.shell, m_services.sound,
+                                m_services.autostart);
+    CVelkorDlg dlg(controller, m_services.area, m_services.opener);
     GiveEveryGroupAProgram(controller.Groups());
     QVERIFY(ShowActive(dlg));
     // From the first name button, the start button of row g is 3g + 2 stops on.
@@ -125,13 +125,15 @@ void KeyboardTest::keyOnAStartButtonStartsThatGroup() {
     }
     QCOMPARE(QApplication::focusWidget(), &dlg.LaunchButton(group));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-    QCOMPARE(m_shell.Files(), std::vector<std::string>{"/bin/group" + std::to_string(group)});
+    QCOMPARE(m_services.shell.Files(),
+             std::vector<std::string>{"/bin/group" + std::to_string(group)});
     QVERIFY2(dlg.isVisible(), "a key on a button never closes the main window");
 }
 
 void KeyboardTest::groupEditorFromTheKeyboard() {
-    VelkorController controller(&m_clock, &m_shell);
-    CVelkorDlg dlg(controller);
+    VelkorController controller(m_services.clock, m_services.shell, m_services.sound,
+                                m_services.autostart);
+    CVelkorDlg dlg(controller, m_services.area, m_services.opener);
     QVERIFY(ShowActive(dlg));
     QCOMPARE(controller.Groups().m_bShowMini[0], 0);
 

@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "CVelkorDlg.h"
-#include "FakeClock.h"
-#include "FakeSoundOutput.h"
+#include "FakeServices.h"
 #include "ModalDriver.h"
-#include "RecordingShell.h"
 #include "ResourceMap.h"
 #include "SessionGuard.h"
 #include "SettingsFileText.h"
@@ -50,17 +48,15 @@ private slots:
     void refusesToStartWithoutADisplay();
 
 private:
-    FakeClock m_clock;
-    RecordingShell m_shell;
-    FakeSoundOutput m_sound;
+    FakeServices m_services;
 };
 
 void MainWindowTest::init() {
     g_events.clear();
-    m_shell.log = &g_events;
+    m_services.shell.log = &g_events;
     QFile::remove(QString::fromStdString(SettingsFilePath().string()));
-    m_sound.log = &g_events;
-    m_clock.Set({12, 0, 30});
+    m_services.sound.log = &g_events;
+    m_services.clock.Set({12, 0, 30});
 }
 
 void MainWindowTest::cleanup() {
@@ -68,8 +64,9 @@ void MainWindowTest::cleanup() {
 }
 
 void MainWindowTest::startsWithDefaultsWithoutASettingsFile() {
-    VelkorController ctl(&m_clock, &m_shell, &m_sound);
-    CVelkorDlg dlg(ctl);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
     const QImage emptySlot = IconImage(LoadVelkorIcon(133));
     const QImage launch = IconImage(LoadVelkorIcon(132));
     for (int g = 0; g < 5; ++g) {
@@ -105,8 +102,9 @@ void MainWindowTest::showsOddValuesFromTheSettingsFile() {
                    "Hour3=30\nMinute3=-3\nSetAlarm3=5\nGroupIcon3=20\n"
                    "Hour4=100\nMinute4=7\nGroupIcon4=-1\n"
                    "GroupName5=\nHour5=9\nMinute5=10\nSetAlarm5=-1\n"));
-    VelkorController ctl(&m_clock, &m_shell, &m_sound);
-    CVelkorDlg dlg(ctl);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
     struct Row {
         QString caption;
         QColor normal, hover;
@@ -150,8 +148,9 @@ void MainWindowTest::timeFontHasTheCellHeightOfElevenPoints() {
 }
 
 void MainWindowTest::escapeAndOkLeaveTheWindowOpen() {
-    VelkorController ctl(&m_clock, &m_shell, &m_sound);
-    CVelkorDlg dlg(ctl);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
     QSignalSpy ended(&ctl, &VelkorController::QuitRequested);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -165,8 +164,9 @@ void MainWindowTest::escapeAndOkLeaveTheWindowOpen() {
 }
 
 void MainWindowTest::closeRequestSavesAndEndsTheRun() {
-    VelkorController ctl(&m_clock, &m_shell, &m_sound);
-    CVelkorDlg dlg(ctl);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
     FillWorkedExample(ctl.Groups());
     QSignalSpy ended(&ctl, &VelkorController::QuitRequested);
     dlg.show();
@@ -180,8 +180,9 @@ void MainWindowTest::closeRequestSavesAndEndsTheRun() {
 }
 
 void MainWindowTest::quitSignalSavesAndEndsTheRun() {
-    VelkorController ctl(&m_clock, &m_shell, &m_sound);
-    CVelkorDlg dlg(ctl);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
     SessionGuard guard(ctl);
     ctl.Groups().m_nHour[2] = 21;
     bool nestedEnded = false;
@@ -201,8 +202,9 @@ void MainWindowTest::quitSignalSavesAndEndsTheRun() {
 }
 
 void MainWindowTest::startButtonLaunchesItsGroup() {
-    VelkorController ctl(&m_clock, &m_shell, &m_sound);
-    CVelkorDlg dlg(ctl);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
     GroupTable& t = ctl.Groups();
     t.m_strPath[GroupTable::ProgramIndex(3, 0)] = "/bin/first";
     t.m_strArguments[GroupTable::ProgramIndex(3, 0)] = "-a \"b c\"";

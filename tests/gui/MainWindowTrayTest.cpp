@@ -9,7 +9,7 @@
 
 #include "CAboutDlg.h"
 #include "CVelkorDlg.h"
-#include "FakeNotificationArea.h"
+#include "FakeServices.h"
 #include "MenuResource.h"
 #include "ModalDriver.h"
 #include "SettingsFileText.h"
@@ -60,13 +60,13 @@ private slots:
     void aboutBoxOpensFromBothMenus();
 
 private:
-    FakeNotificationArea m_area;
+    FakeServices m_services;
     std::unique_ptr<ModalWatchdog> m_watchdog;
 };
 
 void MainWindowTrayTest::init() {
     m_watchdog = std::make_unique<ModalWatchdog>();
-    m_area = FakeNotificationArea();
+    m_services.area = FakeNotificationArea();
     QFile::remove(SettingsPath());
 }
 
@@ -94,52 +94,55 @@ void MainWindowTrayTest::everyMinimiseGoesToTheTrayAndSaves_data() {
 
 void MainWindowTrayTest::everyMinimiseGoesToTheTrayAndSaves() {
     QFETCH(WindowAction, minimise);
-    VelkorController ctl;
-    CVelkorDlg dlg(ctl, &m_area);
-    QCOMPARE(m_area.adds, 1);  // created and taken out at once
-    QVERIFY(!m_area.iconIn);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    QCOMPARE(m_services.area.adds, 1);  // created and taken out at once
+    QVERIFY(!m_services.area.iconIn);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     ctl.Groups().m_nHour[4] = 17;
     minimise(ctl, dlg);
     QTRY_VERIFY(!dlg.isVisible());
-    QVERIFY(m_area.iconIn);
-    QCOMPARE(m_area.tip, QStringLiteral("Program Velkor"));
+    QVERIFY(m_services.area.iconIn);
+    QCOMPARE(m_services.area.tip, QStringLiteral("Program Velkor"));
     QFile file(SettingsPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("\nHour5=17\n"));
-    m_area.Click(QSystemTrayIcon::Trigger);
+    m_services.area.Click(QSystemTrayIcon::Trigger);
     QVERIFY(dlg.isVisible());
     QVERIFY2(!dlg.isMinimized(), "the window came back minimised");
 }
 
 void MainWindowTrayTest::leftClickOnTheTrayShowsTheWindow() {
-    VelkorController ctl;
-    CVelkorDlg dlg(ctl, &m_area);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     ctl.HideToTray();
     QVERIFY(!dlg.isVisible());
     QFile::remove(SettingsPath());
-    m_area.Click(QSystemTrayIcon::Trigger);
+    m_services.area.Click(QSystemTrayIcon::Trigger);
     QVERIFY(dlg.isVisible());
     QVERIFY(!dlg.isMinimized());
-    QVERIFY(!m_area.iconIn);
+    QVERIFY(!m_services.area.iconIn);
     QVERIFY(!QFile::exists(SettingsPath()));
     // And again through the tray menu's first item.
     ctl.HideToTray();
-    m_area.Click(QSystemTrayIcon::Context);
+    m_services.area.Click(QSystemTrayIcon::Context);
     QMenu* menu = OpenPopup();
     QVERIFY(menu != nullptr);
     QCOMPARE(menu->defaultAction()->text(), QStringLiteral("&Show Program Velkor"));
     menu->defaultAction()->trigger();
     QVERIFY(dlg.isVisible());
-    QVERIFY(!m_area.iconIn);
+    QVERIFY(!m_services.area.iconIn);
 }
 
 void MainWindowTrayTest::trayExitWritesNothingAndEndsTheRun() {
-    VelkorController ctl;
-    CVelkorDlg dlg(ctl, &m_area);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
     QSignalSpy ended(&ctl, &VelkorController::QuitRequested);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -147,14 +150,14 @@ void MainWindowTrayTest::trayExitWritesNothingAndEndsTheRun() {
     QCOMPARE(ended.count(), 0);  // the run goes on in the tray
     QFile::remove(SettingsPath());
     ctl.Groups().m_nMinute[0] = 42;
-    m_area.Click(QSystemTrayIcon::Context);
+    m_services.area.Click(QSystemTrayIcon::Context);
     QMenu* menu = OpenPopup();
     QVERIFY(menu != nullptr);
     QCOMPARE(menu->actions().back()->text(), QStringLiteral("&Exit"));
     menu->actions().back()->trigger();
     QCOMPARE(ended.count(), 1);
     QVERIFY(!QFile::exists(SettingsPath()));
-    QVERIFY(!m_area.iconIn);
+    QVERIFY(!m_services.area.iconIn);
     QVERIFY(!dlg.TrayIcon().IsActive());
 }
 
@@ -184,8 +187,9 @@ void MainWindowTrayTest::windowMenuOpensFromMouseAndKeys_data() {
 
 void MainWindowTrayTest::windowMenuOpensFromMouseAndKeys() {
     QFETCH(WindowAction, open);
-    VelkorController ctl;
-    CVelkorDlg dlg(ctl, &m_area);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     open(ctl, dlg);
@@ -214,8 +218,9 @@ void MainWindowTrayTest::windowMenuChecksTheLoadedOptions() {
     QFETCH(QByteArray, settings);
     if (!settings.isEmpty())
         WriteSettings(settings);
-    VelkorController ctl;
-    CVelkorDlg dlg(ctl, &m_area);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
     QTEST(ItemOf(dlg.WindowMenu(), kCmdStartIconized)->isChecked(), "startIconized");
     QTEST(ItemOf(dlg.WindowMenu(), kCmdPlaySound)->isChecked(), "playSound");
     QVERIFY(!ItemOf(dlg.WindowMenu(), kCmdAbout)->isChecked());
@@ -223,8 +228,9 @@ void MainWindowTrayTest::windowMenuChecksTheLoadedOptions() {
 }
 
 void MainWindowTrayTest::windowMenuTogglesWriteNothing() {
-    VelkorController ctl;
-    CVelkorDlg dlg(ctl, &m_area);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
     QAction* iconized = ItemOf(dlg.WindowMenu(), kCmdStartIconized);
     QAction* sound = ItemOf(dlg.WindowMenu(), kCmdPlaySound);
     struct Step {
@@ -249,8 +255,9 @@ void MainWindowTrayTest::windowMenuTogglesWriteNothing() {
 }
 
 void MainWindowTrayTest::windowMenuCloseSavesAndEndsTheRun() {
-    VelkorController ctl;
-    CVelkorDlg dlg(ctl, &m_area);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
     QSignalSpy ended(&ctl, &VelkorController::QuitRequested);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -261,10 +268,11 @@ void MainWindowTrayTest::windowMenuCloseSavesAndEndsTheRun() {
 }
 
 void MainWindowTrayTest::withoutATrayMinimisingKeepsTheWindowOnTheTaskbar() {
-    m_area.available = false;
+    m_services.area.available = false;
     {
-        VelkorController ctl;
-        CVelkorDlg dlg(ctl, &m_area);
+        VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                             m_services.autostart);
+        CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
         QVERIFY(!dlg.TrayIcon().IsActive());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -272,12 +280,13 @@ void MainWindowTrayTest::withoutATrayMinimisingKeepsTheWindowOnTheTaskbar() {
         QTRY_VERIFY(QFile::exists(SettingsPath()));
         QVERIFY(dlg.isVisible());
         QVERIFY(dlg.isMinimized());
-        QCOMPARE(m_area.adds, 0);
+        QCOMPARE(m_services.area.adds, 0);
     }
     // Start-iconized starts minimised instead.
     WriteSettings("[Velkor]\nStartIconized=1\n");
-    VelkorController ctl;
-    CVelkorDlg dlg(ctl, &m_area);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     ctl.OnTimer();
@@ -318,38 +327,40 @@ void MainWindowTrayTest::aTrayThatAppearsTakesTheWaitingWindow() {
     QFETCH(bool, intoTheTray);
     if (!settings.isEmpty())
         WriteSettings(settings);
-    m_area.available = false;
-    VelkorController ctl;
-    CVelkorDlg dlg(ctl, &m_area);
+    m_services.area.available = false;
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     before(ctl, dlg);
     QTRY_COMPARE(dlg.isMinimized(), intoTheTray);
     QFile::remove(SettingsPath());
-    m_area.SetAvailable(true);
+    m_services.area.SetAvailable(true);
     QVERIFY(dlg.TrayIcon().IsActive());
     QCOMPARE(dlg.isVisible(), !intoTheTray);
-    QCOMPARE(m_area.iconIn, intoTheTray);
+    QCOMPARE(m_services.area.iconIn, intoTheTray);
     QCOMPARE(QFile::exists(SettingsPath()), intoTheTray);
     // The tray is used from now on.
-    m_area.Click(QSystemTrayIcon::Trigger);
+    m_services.area.Click(QSystemTrayIcon::Trigger);
     QVERIFY(dlg.isVisible());
-    QVERIFY(!m_area.iconIn);
+    QVERIFY(!m_services.area.iconIn);
     dlg.showMinimized();
     QTRY_VERIFY(!dlg.isVisible());
-    QVERIFY(m_area.iconIn);
+    QVERIFY(m_services.area.iconIn);
 }
 
 void MainWindowTrayTest::aTrayThatGoesAwayGivesTheWindowBack() {
     // Whether the window takes the focus as it comes back needs a window manager; the end to
     // end check on a real panel looks at that.
-    VelkorController ctl;
-    CVelkorDlg dlg(ctl, &m_area);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     dlg.showMinimized();
     QTRY_VERIFY(!dlg.isVisible());
-    m_area.SetAvailable(false);
+    m_services.area.SetAvailable(false);
     QVERIFY(dlg.isVisible());
     QVERIFY(!dlg.isMinimized());
     QVERIFY(!dlg.TrayIcon().IsActive());
@@ -359,25 +370,26 @@ void MainWindowTrayTest::aTrayThatGoesAwayGivesTheWindowBack() {
     QTRY_VERIFY(QFile::exists(SettingsPath()));
     QVERIFY(dlg.isVisible());
     QVERIFY(dlg.isMinimized());
-    QVERIFY(!m_area.iconIn);
+    QVERIFY(!m_services.area.iconIn);
     // A panel going away while the window is on screen changes nothing on it.
-    m_area.SetAvailable(true);
+    m_services.area.SetAvailable(true);
     dlg.ShowFromTray();
-    m_area.SetAvailable(false);
+    m_services.area.SetAvailable(false);
     QVERIFY(dlg.isVisible());
-    QVERIFY(!m_area.iconIn);
+    QVERIFY(!m_services.area.iconIn);
 }
 
 void MainWindowTrayTest::windowMenuMinimizeHidesWithoutTheWindowManager() {
-    VelkorController ctl;
-    CVelkorDlg dlg(ctl, &m_area);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     ItemOf(dlg.WindowMenu(), kCmdSysMinimize)->trigger();
     // At once, and without a minimised state for a window manager to grant first.
     QVERIFY(!dlg.isVisible());
     QVERIFY(!(dlg.windowState() & Qt::WindowMinimized));
-    QVERIFY(m_area.iconIn);
+    QVERIFY(m_services.area.iconIn);
     QVERIFY(QFile::exists(SettingsPath()));
 }
 
@@ -387,7 +399,7 @@ void MainWindowTrayTest::aboutBoxOpensFromBothMenus_data() {
         [](VelkorController&, CVelkorDlg& dlg) { ItemOf(dlg.WindowMenu(), kCmdAbout)->trigger(); });
     QTest::newRow("tray menu") << WindowAction([this](VelkorController& ctl, CVelkorDlg&) {
         ctl.HideToTray();
-        m_area.Click(QSystemTrayIcon::Context);
+        m_services.area.Click(QSystemTrayIcon::Context);
         QMenu* menu = OpenPopup();
         QVERIFY(menu != nullptr);
         QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("&Info about..."));
@@ -397,8 +409,9 @@ void MainWindowTrayTest::aboutBoxOpensFromBothMenus_data() {
 
 void MainWindowTrayTest::aboutBoxOpensFromBothMenus() {
     QFETCH(WindowAction, choose);
-    VelkorController ctl;
-    CVelkorDlg dlg(ctl, &m_area);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     bool driven = false, opened = false;

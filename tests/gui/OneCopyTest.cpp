@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CVelkorDlg.h"
+#include "FakeServices.h"
 #include "Settings.h"
 #include "SingleInstance.h"
 #include "VelkorController.h"
@@ -111,8 +112,9 @@ void OneCopyTest::secondStartShowsTheFirstWindow_data() {
 void OneCopyTest::secondStartShowsTheFirstWindow() {
     QFETCH(bool, minimised);
     // This process is the first copy, so its window can be looked at.
-    VelkorController ctl;
-    CVelkorDlg dlg(ctl);
+    FakeServices services;
+    VelkorController ctl(services.clock, services.shell, services.sound, services.autostart);
+    CVelkorDlg dlg(ctl, services.area, services.opener);
     SingleInstance first(SettingsFile());
     QCOMPARE(first.ClaimOrHandOver(), SingleInstance::Claim::First);
     connect(&first, &SingleInstance::ShowRequested, &dlg, &CVelkorDlg::ShowFromTray);

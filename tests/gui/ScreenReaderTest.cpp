@@ -11,10 +11,9 @@
 #include "CIconSelectDlg.h"
 #include "CVelkorDlg.h"
 #include "ClickableIconAccessible.h"
-#include "FakeClock.h"
+#include "FakeServices.h"
 #include "IconButtonAccessible.h"
 #include "ModalDriver.h"
-#include "RecordingShell.h"
 #include "Settings.h"
 #include "VelkorController.h"
 
@@ -64,8 +63,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    FakeClock m_clock;
-    RecordingShell m_shell;
+    FakeServices m_services;
 };
 
 void ScreenReaderTest::initTestCase() {
@@ -114,8 +112,9 @@ void ScreenReaderTest::mainRowsSayTheirGroup() {
     table.m_nHour[group] = 7;
     table.m_nMinute[group] = 5;
     QVERIFY(SaveSettingsFile(table, SettingsFilePath()));
-    VelkorController ctl(&m_clock, &m_shell);
-    CVelkorDlg dlg(ctl);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
 
     CIconButton& name = dlg.NameButton(group);
     CIconButton& timer = dlg.TimeButton(group);
@@ -143,8 +142,9 @@ void ScreenReaderTest::mainRowsSayTheirGroup() {
 }
 
 void ScreenReaderTest::mainRowsFollowTheirGroup() {
-    VelkorController ctl(&m_clock, &m_shell);
-    CVelkorDlg dlg(ctl);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
 
     // The alarm switched on in the alarm dialog, from its keyboard: Tab twice, Space, Enter.
     bool driven = false;

@@ -6,6 +6,7 @@
 
 #include "AutostartEntry.h"
 #include "CVelkorDlg.h"
+#include "FakeServices.h"
 #include "MenuResource.h"
 #include "Settings.h"
 #include "VelkorController.h"
@@ -49,8 +50,9 @@ void WriteByHand(const QByteArray& text) {
 void StartAtLoginTest::checkMarkFollowsTheFile() {
     QFile::remove(AutostartEntry::FilePath());
     QFile::remove(QString::fromStdString(SettingsFilePath().string()));
-    VelkorController ctl;
-    CVelkorDlg dlg(ctl);
+    FakeServices services;
+    VelkorController ctl(services.clock, services.shell, services.sound, services.autostart);
+    CVelkorDlg dlg(ctl, services.area, services.opener);
     QAction* item = LoginItem(dlg);
     QVERIFY(item != nullptr);
     QVERIFY(item->isCheckable());
@@ -92,8 +94,9 @@ void StartAtLoginTest::aFailedWriteLeavesAWarningAndTheOldState() {
     QFile blocker(folder);  // a file where the folder should be
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    VelkorController ctl;
-    CVelkorDlg dlg(ctl);
+    FakeServices services;
+    VelkorController ctl(services.clock, services.shell, services.sound, services.autostart);
+    CVelkorDlg dlg(ctl, services.area, services.opener);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^velkor: cannot change start at login"));
     LoginItem(dlg)->trigger();
     QVERIFY(!LoginItem(dlg)->isChecked());

@@ -107,7 +107,7 @@ void SystemTrayTest::followsTheStateTable_data() {
 
 void SystemTrayTest::followsTheStateTable() {
     QFETCH(Step, steps);
-    CSystemTray tray(&m_area);
+    CSystemTray tray(m_area);
     steps(tray, m_area);
     QTEST(tray.IsActive(), "active");
     QTEST(tray.IsHidden(), "hidden");
@@ -138,7 +138,7 @@ void SystemTrayTest::answersMouseEvents() {
     QFETCH(unsigned, iconId);
     QFETCH(unsigned, reportedId);
     QFETCH(MouseEvent, event);
-    CSystemTray tray(&m_area);
+    CSystemTray tray(m_area);
     QVERIFY(tray.Create("Program Velkor", LoadVelkorIcon(128), iconId));
     QList<unsigned> commands;
     RecordCommands(tray, commands);
@@ -148,7 +148,7 @@ void SystemTrayTest::answersMouseEvents() {
 }
 
 void SystemTrayTest::rightButtonOpensTheMenuWithABoldFirstItem() {
-    CSystemTray tray(&m_area);
+    CSystemTray tray(m_area);
     QVERIFY(tray.Create("Program Velkor", LoadVelkorIcon(128), kIconId));
     QList<unsigned> commands;
     RecordCommands(tray, commands);
@@ -180,7 +180,7 @@ void SystemTrayTest::rightButtonOpensTheMenuWithABoldFirstItem() {
 }
 
 void SystemTrayTest::desktopActivationsRunTheMenu() {
-    CSystemTray tray(&m_area);
+    CSystemTray tray(m_area);
     QVERIFY(tray.Create("Program Velkor", LoadVelkorIcon(128), kIconId));
     QList<unsigned> commands;
     RecordCommands(tray, commands);
@@ -195,7 +195,7 @@ void SystemTrayTest::desktopActivationsRunTheMenu() {
 }
 
 void SystemTrayTest::hideAndShowTalkToTheAreaOnlyOnChange() {
-    CSystemTray tray(&m_area);
+    CSystemTray tray(m_area);
     tray.Create("Program Velkor", LoadVelkorIcon(128), kIconId);
     QCOMPARE(m_area.adds, 1);
     tray.ShowIcon();  // not hidden: adds nothing
@@ -212,7 +212,7 @@ void SystemTrayTest::hideAndShowTalkToTheAreaOnlyOnChange() {
 void SystemTrayTest::setIconWhileHiddenIsRefusedButShownNext() {
     const QIcon first = LoadVelkorIcon(128);
     const QIcon second = LoadVelkorIcon(224);
-    CSystemTray tray(&m_area);
+    CSystemTray tray(m_area);
     tray.Create("Program Velkor", first, kIconId);
     QCOMPARE(m_area.shown.cacheKey(), first.cacheKey());
     tray.HideIcon();
@@ -227,7 +227,7 @@ void SystemTrayTest::setIconWhileHiddenIsRefusedButShownNext() {
 }
 
 void SystemTrayTest::nothingActsAfterRemoveIcon() {
-    CSystemTray tray(&m_area);
+    CSystemTray tray(m_area);
     tray.Create("Program Velkor", LoadVelkorIcon(128), kIconId);
     QList<unsigned> commands;
     RecordCommands(tray, commands);
@@ -261,7 +261,7 @@ void SystemTrayTest::tooltipIsCutAtSixtyThreeBytes_data() {
 
 void SystemTrayTest::tooltipIsCutAtSixtyThreeBytes() {
     QFETCH(QString, tip);
-    CSystemTray tray(&m_area);
+    CSystemTray tray(m_area);
     tray.Create(tip, LoadVelkorIcon(128), kIconId);
     QTEST(m_area.tip, "expected");
     QTEST(tray.GetTip(), "expected");

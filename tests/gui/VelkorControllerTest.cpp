@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "AlarmSchedule.h"
-#include "FakeClock.h"
-#include "FakeSoundOutput.h"
+#include "FakeServices.h"
 #include "ModalDriver.h"
-#include "RecordingShell.h"
 #include "SettingsFileText.h"
 #include "VelkorController.h"
 
@@ -41,17 +39,15 @@ private slots:
     void savesOnHideAndCloseButNotOnExit();
 
 private:
-    FakeClock m_clock;
-    RecordingShell m_shell;
-    FakeSoundOutput m_sound;
+    FakeServices m_services;
 };
 
 void VelkorControllerTest::init() {
     g_events.clear();
-    m_shell.log = &g_events;
+    m_services.shell.log = &g_events;
     QFile::remove(SettingsPath());
-    m_sound.log = &g_events;
-    m_clock.Set({12, 0, 30});
+    m_services.sound.log = &g_events;
+    m_services.clock.Set({12, 0, 30});
 }
 
 void VelkorControllerTest::cleanup() {
@@ -59,7 +55,8 @@ void VelkorControllerTest::cleanup() {
 }
 
 void VelkorControllerTest::alarmsPlayTheSoundThenStartTheGroup() {
-    VelkorController ctl(&m_clock, &m_shell, &m_sound);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
     QSignalSpy changed(&ctl, &VelkorController::GroupChanged);
     GroupTable& t = ctl.Groups();
     for (int g : {1, 3}) {
@@ -71,7 +68,7 @@ void VelkorControllerTest::alarmsPlayTheSoundThenStartTheGroup() {
     t.m_bShowMini[3] = 1;
     const auto tickAt = [&](LocalTime now) {
         g_events.clear();
-        m_clock.Set(now);
+        m_services.clock.Set(now);
         ctl.OnTimer();
         return g_events;
     };
@@ -89,11 +86,12 @@ void VelkorControllerTest::alarmsPlayTheSoundThenStartTheGroup() {
 }
 
 void VelkorControllerTest::alarmFiresWhileAModalDialogIsOpen() {
-    VelkorController ctl(&m_clock, &m_shell, &m_sound);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
     ctl.OnTimer();  // the first tick, after which the alarm clock sleeps: no alarm is on
     QCOMPARE(ctl.NextCheck(), AlarmSchedule::kNever);
     ctl.Groups().m_strPath[GroupTable::ProgramIndex(2, 4)] = "/bin/late";
-    m_clock.Set({6, 15, 1});
+    m_services.clock.Set({6, 15, 1});
     bool startedInsideDialog = false;
     QDialog modal;
     // The alarm is set only once the dialog is open, as the alarm dialog's OK sets it: the
@@ -121,7 +119,8 @@ void VelkorControllerTest::everyChangeAimsTheAlarmClock() {
         FakeClock clock(t);
         return clock.Instant();
     };
-    VelkorController ctl(&m_clock, &m_shell, &m_sound);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
     ctl.OnTimer();
     GroupTable& t = ctl.Groups();
     t.m_bSetAlarm[0] = 1;  // behind the controller's back: nothing is aimed
@@ -138,16 +137,16 @@ void VelkorControllerTest::everyChangeAimsTheAlarmClock() {
 
     ctl.SetAlarm(3, 1, 7, 30);
     t.m_strPath[GroupTable::ProgramIndex(3, 0)] = "/bin/g3";
-    m_clock.Set({7, 29, 50});
+    m_services.clock.Set({7, 29, 50});
     ctl.TimeChanged();
     QCOMPARE(ctl.NextCheck(), at({7, 30, 0}));
     // Set forward past the window: missed, nothing late.
-    m_clock.Set({7, 30, 7});
+    m_services.clock.Set({7, 30, 7});
     ctl.TimeChanged();
     QCOMPARE(g_events, std::vector<std::string>{});
     QCOMPARE(ctl.NextCheck(), at({7, 30, 0, 2026, 6, 16}));
     // Resumed inside the next day's window.
-    m_clock.Set({7, 30, 3, 2026, 6, 16});
+    m_services.clock.Set({7, 30, 3, 2026, 6, 16});
     ctl.TimeChanged();
     QCOMPARE(g_events, (std::vector<std::string>{"sound", "open /bin/g3 [] 4"}));
     QCOMPARE(ctl.NextCheck(), at({7, 30, 56, 2026, 6, 16}));
@@ -156,7 +155,8 @@ void VelkorControllerTest::everyChangeAimsTheAlarmClock() {
 void VelkorControllerTest::startIconizedHidesOnTheFirstTickOnly() {
     {
         WriteSettings("[Velkor]\nStartIconized=1\n");
-        VelkorController ctl(&m_clock, &m_shell, &m_sound);
+        VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                             m_services.autostart);
         QSignalSpy hides(&ctl, &VelkorController::HideRequested);
         ctl.OnTimer();
         QCOMPARE(hides.count(), 1);
@@ -166,7 +166,8 @@ void VelkorControllerTest::startIconizedHidesOnTheFirstTickOnly() {
     }
     // Turned on after the first tick, the option waits for the next start.
     QFile::remove(SettingsPath());
-    VelkorController ctl(&m_clock, &m_shell, &m_sound);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
     QSignalSpy hides(&ctl, &VelkorController::HideRequested);
     ctl.OnTimer();
     ctl.ToggleStartIconized();
@@ -194,7 +195,8 @@ void VelkorControllerTest::savesOnHideAndCloseButNotOnExit_data() {
 
 void VelkorControllerTest::savesOnHideAndCloseButNotOnExit() {
     QFETCH(Request, request);
-    VelkorController ctl(&m_clock, &m_shell, &m_sound);
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
     QSignalSpy hides(&ctl, &VelkorController::HideRequested);
     QSignalSpy quits(&ctl, &VelkorController::QuitRequested);
     ctl.Groups().m_nHour[4] = 17;

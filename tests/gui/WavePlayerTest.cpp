@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <cstdlib>
 
+#include "AudioSinkOutput.h"
 #include "CWavePlayer.h"
 #include "FakeSoundOutput.h"
 #include "WaveImage.h"
@@ -149,7 +150,7 @@ void WavePlayerTest::embeddedSoundIsClean() {
 
 void WavePlayerTest::playWithoutLoadIsSilent() {
     FakeSoundOutput output;
-    CWavePlayer player(&output);
+    CWavePlayer player(output);
     QCOMPARE(player.Play(false), false);
     QCOMPARE(player.Play(true), false);
     QCOMPARE(output.plays, 0);
@@ -172,7 +173,7 @@ void WavePlayerTest::loadFindsNamesWithoutCase() {
     QFETCH(QString, name);
     QFETCH(bool, found);
     FakeSoundOutput output;
-    CWavePlayer player(&output);
+    CWavePlayer player(output);
     QCOMPARE(player.LoadFromResource(name, QString()), found);
     QCOMPARE(player.Play(false), found);
     QCOMPARE(output.plays, found ? 1 : 0);
@@ -183,7 +184,7 @@ void WavePlayerTest::loadFindsNamesWithoutCase() {
 
 void WavePlayerTest::failedLoadStopsAndEmptiesLoadedPlayer() {
     FakeSoundOutput output;
-    CWavePlayer player(&output);
+    CWavePlayer player(output);
     QVERIFY(player.LoadFromResource(QStringLiteral("LaunchSound")));
     QVERIFY(player.Play(true));
     const int stopsBefore = output.stops;
@@ -200,7 +201,7 @@ void WavePlayerTest::failedLoadStopsAndEmptiesLoadedPlayer() {
 
 void WavePlayerTest::playHandsOverImageAndLoopFlag() {
     FakeSoundOutput output;
-    CWavePlayer player(&output);
+    CWavePlayer player(output);
     QVERIFY(player.LoadFromResource(QStringLiteral("LaunchSound")));
 
     QVERIFY(player.Play(false));
@@ -223,7 +224,7 @@ void WavePlayerTest::playHandsOverImageAndLoopFlag() {
 void WavePlayerTest::unloadAndDestructorStop() {
     FakeSoundOutput output;
     {
-        CWavePlayer player(&output);
+        CWavePlayer player(output);
         QVERIFY(player.LoadFromResource(QStringLiteral("LaunchSound")));
         QVERIFY(player.Play(true));
         const int stopsBefore = output.stops;
@@ -266,7 +267,7 @@ void WavePlayerTest::loadFromModule() {
             QResource::NoCompression);
 
     FakeSoundOutput output;
-    CWavePlayer player(&output);
+    CWavePlayer player(output);
     QCOMPARE(player.LoadFromResource(name, module), found);
     QCOMPARE(player.Play(false), found);
     if (found) {
@@ -277,7 +278,8 @@ void WavePlayerTest::loadFromModule() {
 void WavePlayerTest::realOutputReturnsAtOnceWithoutWarningsPerCall() {
     const bool haveOutput = !QMediaDevices::defaultAudioOutput().isNull();
     {
-        CWavePlayer player;
+        AudioSinkOutput output;
+        CWavePlayer player(output);
         QVERIFY(player.LoadFromResource(QStringLiteral("LaunchSound")));
         // The first use of the audio system may report once that there is no server.
         QCOMPARE(player.Play(false), haveOutput);

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "CVelkorDlg.h"
+#include "DesktopServices.h"
 #include "KWinMinimizeWatch.h"
 #include "PlasmaWindowList.h"
 #include "VelkorController.h"
@@ -102,9 +103,10 @@ void KWinMinimizeWatchTest::groupMarkedMinimizedStartsMinimized() {
         QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
     }
 
-    VelkorController ctl;
-
-    CVelkorDlg dlg(ctl);
+    // The real shell starts the windows KWin is to minimise.
+    DesktopServices services;
+    VelkorController ctl(services.clock, *services.shell, services.sound, services.autostart);
+    CVelkorDlg dlg(ctl, services.area, services.opener);
     GroupTable& table = ctl.Groups();
     SetProgram(table, 0, 0, fixture, QStringLiteral("mini-window"));
     SetProgram(table, 0, 1, launcher, QString());

@@ -1,0 +1,7 @@
+#include "DesktopServices.h"
+
+#include "ShellOpenFactory.h"
+
+DesktopServices::DesktopServices() : shell(MakeDesktopShellOpen()) {}
+
+DesktopServices::~DesktopServices() = default;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "AudioSinkOutput.h"
+#include "AutostartEntry.h"
+#include "ChildWatch.h"
+#include "DesktopNotificationArea.h"
+#include "Opener.h"
+#include "ShellOpen.h"
+#include "SystemClock.h"
+
+// The real services Velkor runs on, made once by the application and handed by reference to
+// the controller and the window; tests hand in their fakes instead. Keep it as long as both:
+// an opening or a started program may outlast the window.
+struct DesktopServices {
+    DesktopServices();
+    ~DesktopServices();
+
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
+
+    SystemClock clock;
+    std::unique_ptr<ShellOpen> shell;
+    AudioSinkOutput sound;
+    DesktopNotificationArea area;
+    ChildWatch children;  // reaps what the opener starts
+    Opener opener{children};
+    AutostartEntry autostart;
+};
