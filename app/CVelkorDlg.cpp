@@ -116,7 +116,7 @@ void CVelkorDlg::OnInitDialog() {
 }
 
 void CVelkorDlg::CreateTrayIcon() {
-    m_trayIcon.Create(QStringLiteral("Program Velkor"), LoadVelkorIcon(kProgramIcon), kTrayMenuId);
+    m_trayIcon.Create(tr("Program Velkor"), LoadVelkorIcon(kProgramIcon), kTrayMenuId);
     m_trayIcon.SetIcon(kTrayIcon);
     m_trayIcon.HideIcon();
 }
@@ -178,18 +178,19 @@ void CVelkorDlg::DescribeRow(int nGroup) {
     // group on each button and the alarm's state in words.
     const GroupTable& groups = m_controller.Groups();
     const QString name = QString::fromStdString(groups.m_strGroupName[nGroup]);
-    const QString group = name.isEmpty() ? QStringLiteral("Group %1").arg(nGroup + 1) : name;
+    const QString group = name.isEmpty() ? tr("Group %1").arg(nGroup + 1) : name;
     const QString time = TimeCaption(groups.m_nHour[nGroup], groups.m_nMinute[nGroup]);
     const QString alarm = groups.m_bSetAlarm[nGroup] != 0
-                              ? QStringLiteral("%1: alarm on at %2").arg(group, time)
-                              : QStringLiteral("%1: alarm off, set to %2").arg(group, time);
+                              ? tr("%1: alarm on at %2").arg(group, time)
+                              : tr("%1: alarm off, set to %2").arg(group, time);
     const auto describe = [&group](CIconButton& button, const QString& spoken) {
         button.setAccessibleName(spoken);
-        button.setAccessibleDescription(button.GetTipText() + QStringLiteral(": ") + group);
+        //: A button's spoken description: what it does (%1), for which group (%2).
+        button.setAccessibleDescription(tr("%1: %2").arg(button.GetTipText(), group));
     };
     describe(m_btnGroupName[nGroup], group);
     describe(m_btnAlarmTime[nGroup], alarm);
-    describe(m_btnLaunch[nGroup], QStringLiteral("Launch ") + group);
+    describe(m_btnLaunch[nGroup], tr("Launch %1").arg(group));
 }
 
 void CVelkorDlg::EditAlarm(int nGroup) {

@@ -6,6 +6,7 @@
 #include "CVelkorApp.h"
 #include "ClickableIconAccessible.h"
 #include "IconButtonAccessible.h"
+#include "Translations.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("velkor"));
     // Closing the window ends the run; hiding it to the tray must not.
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallTranslations(app);
     // Screen readers name a button by its caption; an icon button showing no caption needs
     // its tip, which only its own accessible interface gives.
     IconButtonAccessible::Install();

@@ -26,21 +26,27 @@ struct OpenError {
 };
 
 constexpr OpenError kOpenErrors[] = {
-    {0, "The operating system is out\nof memory or resources."},
-    {2, "The specified file was not found."},
-    {3, "The specified path was not found."},
-    {5, "The operating system denied\naccess to the specified file."},
-    {8, "There was not enough memory to complete the operation."},
-    {11, "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image)."},
-    {26, "A sharing violation occurred. "},
-    {27, "The filename association is\nincomplete or invalid."},
-    {28, "The DDE transaction could not\nbe completed because the request timed out."},
-    {29, "The DDE transaction failed."},
-    {30,
-     "The DDE transaction could not\nbe completed because other DDE transactions\nwere being "
-     "processed."},
-    {31, "There is no application associated\nwith the given filename extension."},
-    {32, "The specified dynamic-link library was not found."},
+    {0, QT_TRANSLATE_NOOP("CHyperLink", "The operating system is out\nof memory or resources.")},
+    {2, QT_TRANSLATE_NOOP("CHyperLink", "The specified file was not found.")},
+    {3, QT_TRANSLATE_NOOP("CHyperLink", "The specified path was not found.")},
+    {5,
+     QT_TRANSLATE_NOOP("CHyperLink", "The operating system denied\naccess to the specified file.")},
+    {8, QT_TRANSLATE_NOOP("CHyperLink", "There was not enough memory to complete the operation.")},
+    {11, QT_TRANSLATE_NOOP("CHyperLink",
+                           "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image).")},
+    {26, QT_TRANSLATE_NOOP("CHyperLink", "A sharing violation occurred. ")},
+    {27, QT_TRANSLATE_NOOP("CHyperLink", "The filename association is\nincomplete or invalid.")},
+    {28, QT_TRANSLATE_NOOP(
+             "CHyperLink",
+             "The DDE transaction could not\nbe completed because the request timed out.")},
+    {29, QT_TRANSLATE_NOOP("CHyperLink", "The DDE transaction failed.")},
+    {30, QT_TRANSLATE_NOOP("CHyperLink",
+                           "The DDE transaction could not\nbe completed because other DDE "
+                           "transactions\nwere being processed.")},
+    {31,
+     QT_TRANSLATE_NOOP("CHyperLink",
+                       "There is no application associated\nwith the given filename extension.")},
+    {32, QT_TRANSLATE_NOOP("CHyperLink", "The specified dynamic-link library was not found.")},
 };
 
 }  // namespace
@@ -100,12 +106,12 @@ int CHyperLink::OpenErrorCode(const OpenResult& result) {
 }
 
 QString CHyperLink::OpenErrorText(int nCode) {
-    QString message = QStringLiteral("Unknown Error (%1) occurred.").arg(nCode);
+    QString message = tr("Unknown Error (%1) occurred.").arg(nCode);
     for (const OpenError& error : kOpenErrors) {
         if (error.code == nCode)
-            message = QString::fromUtf8(error.message);
+            message = tr(error.message);
     }
-    return QStringLiteral("Can't open link:\n\n") + message;
+    return tr("Can't open link:\n\n%1").arg(message);
 }
 
 void CHyperLink::ShowOpenError(int nCode, QWidget* parent) {

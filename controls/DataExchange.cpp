@@ -88,6 +88,7 @@ void DataExchange::Check(int controlId, bool& value) {
 }
 
 QString DataExchange::IntRefusedMessage() {
+    // Not translated: these German words are the program's own in every language.
     return QStringLiteral("Geben Sie bitte eine ganze Zahl ein.");
 }
 

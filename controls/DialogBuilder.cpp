@@ -132,7 +132,7 @@ bool DialogBuilder::build(unsigned templateId) {
     m_baseUnits = baseUnits(m_font);
 
     applyWindowStyle(*tmpl);
-    m_dialog->setWindowTitle(QString::fromUtf8(tmpl->caption));
+    m_dialog->setWindowTitle(TemplateText(tmpl->caption));
     m_dialog->setFont(m_font);
     const QRect client = mapDialogRect(0, 0, tmpl->cx, tmpl->cy);
     m_dialog->setFixedSize(client.size());
@@ -275,7 +275,7 @@ void DialogBuilder::applyTemplate(QWidget* widget, const DialogControl& ctl) {
     }
     widget->setFont(m_font);
     if (HasText(ctl.kind)) {
-        SetControlText(widget, QString::fromUtf8(ctl.text));
+        SetControlText(widget, TemplateText(ctl.text));
     }
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         StyleLabel(label, ctl);

@@ -27,8 +27,7 @@ CAlarmDlg::CAlarmDlg(QWidget* parent, const LocalClock& clock)
 CAlarmDlg::~CAlarmDlg() = default;
 
 QString CAlarmDlg::AlarmText(int nHour, int nMinute) {
-    return QStringLiteral("Launch at: ") + TwoDigits(nHour) + QStringLiteral(":") +
-           TwoDigits(nMinute);
+    return tr("Launch at: %1").arg(TwoDigits(nHour) + u':' + TwoDigits(nMinute));
 }
 
 void CAlarmDlg::AttachControls(DialogBuilder& builder) {
@@ -90,8 +89,8 @@ void CAlarmDlg::ShowAlarmColor() {
 
 void CAlarmDlg::OnTimer() {
     const LocalTime now = m_clock.Now();
-    m_lblTimeNow.setText(QStringLiteral("Time now: ") + TwoDigits(now.hour) + QStringLiteral(":") +
-                         TwoDigits(now.minute));
+    m_lblTimeNow.setText(
+        tr("Time now: %1").arg(TwoDigits(now.hour) + u':' + TwoDigits(now.minute)));
 }
 
 void CAlarmDlg::OnVScroll() {

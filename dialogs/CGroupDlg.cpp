@@ -83,8 +83,8 @@ void CGroupDlg::OnInitDialog() {
     SecondaryDialog::OnInitDialog();
     SetCaption(m_strGroupName);
     ShowGroupIcon(m_nGroupIcon);
-    m_icoGroup.setToolTip(QStringLiteral("Click to change Icon"));
-    m_chkMinimized.setToolTip(QStringLiteral("Check to activate programs minimized"));
+    m_icoGroup.setToolTip(tr("Click to change Icon"));
+    m_chkMinimized.setToolTip(tr("Check to activate programs minimized"));
     // Without a tab stop the icon could only be changed with a mouse: the keyboard reaches
     // it right after the name, the other control of the "Change Icon and Name" box.
     m_icoGroup.setFocusPolicy(Qt::StrongFocus);
@@ -116,13 +116,13 @@ void CGroupDlg::DescribeRow(int nRow) {
     const QString& path = m_strPath[nRow];
     QString program = m_btnPath[nRow].text();
     if (path.isEmpty())
-        program = QStringLiteral("empty");
+        program = tr("empty");
     else if (program == kNoFile)
         program = QFileInfo(path).fileName();
-    const QString row = QStringLiteral("program %1: %2").arg(nRow + 1).arg(program);
-    m_btnPath[nRow].setAccessibleName(QStringLiteral("Program %1: %2").arg(nRow + 1).arg(program));
-    m_btnArgs[nRow].setAccessibleName(QStringLiteral("Arguments of ") + row);
-    m_btnDelete[nRow].setAccessibleName(QStringLiteral("Delete ") + row);
+    //: Spoken names of a program row's buttons: %1 is the row's number, %2 the program.
+    m_btnPath[nRow].setAccessibleName(tr("Program %1: %2").arg(nRow + 1).arg(program));
+    m_btnArgs[nRow].setAccessibleName(tr("Arguments of program %1: %2").arg(nRow + 1).arg(program));
+    m_btnDelete[nRow].setAccessibleName(tr("Delete program %1: %2").arg(nRow + 1).arg(program));
 }
 
 void CGroupDlg::SetCaption(const QString& name) {
@@ -145,7 +145,7 @@ void CGroupDlg::ShowGroupIcon(int nIcon) {
     if (id == 0)
         return;
     m_icoGroup.SetIcon(LoadVelkorIcon(id));
-    m_icoGroup.setAccessibleName(QStringLiteral("Group icon: ") + LoadVelkorIconName(id));
+    m_icoGroup.setAccessibleName(tr("Group icon: %1").arg(LoadVelkorIconName(id)));
 }
 
 void CGroupDlg::ResetIconIfEmpty() {

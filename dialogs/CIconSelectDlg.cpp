@@ -52,6 +52,6 @@ void CIconSelectDlg::SelectIcon(int n) {
     button.SetHoverBackColor(kMarkColor, true);
     button.SetNormalBackColor(kMarkColor, true);
     // The mark is a colour; the selection is also said.
-    button.setAccessibleDescription(QStringLiteral("selected"));
+    button.setAccessibleDescription(tr("selected"));
     m_nSelected = n;
 }

@@ -11,5 +11,5 @@ void CTextEntryDlg::DoDataExchange(DataExchange& dx) {
 void CTextEntryDlg::OnInitDialog() {
     SecondaryDialog::OnInitDialog();
     if (m_bArguments)
-        setWindowTitle(QStringLiteral("Enter File Arguments:"));
+        setWindowTitle(tr("Enter File Arguments:"));
 }

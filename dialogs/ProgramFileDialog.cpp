@@ -1,5 +1,6 @@
 #include "ProgramFileDialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,10 +12,17 @@
 
 namespace {
 
-const QString kApplications = QStringLiteral("Applications (*.desktop)");
+// Functions, not constants: made before main, a text would miss the user's language.
+QString Applications() {
+    return QCoreApplication::translate("ProgramFileDialog", "Applications (*.desktop)");
+}
 // Name patterns cannot say "executable": the proxy below narrows this one down.
-const QString kPrograms = QStringLiteral("Programs (*)");
-const QString kAllFiles = QStringLiteral("All Files (*)");
+QString Programs() {
+    return QCoreApplication::translate("ProgramFileDialog", "Programs (*)");
+}
+QString AllFiles() {
+    return QCoreApplication::translate("ProgramFileDialog", "All Files (*)");
+}
 
 // Hides files without execute permission while the "Programs" filter is chosen.
 class ExecutableFilter : public QSortFilterProxyModel {
@@ -45,14 +53,14 @@ private:
 
 QString FilterFor(const QString& currentPath) {
     if (currentPath.isEmpty() || ProgramFile::IsDesktopEntry(currentPath))
-        return kApplications;
-    return ProgramFile::IsProgram(currentPath) ? kPrograms : kAllFiles;
+        return Applications();
+    return ProgramFile::IsProgram(currentPath) ? Programs() : AllFiles();
 }
 
 }  // namespace
 
 QStringList ProgramFileDialog::NameFilters() {
-    return {kApplications, kPrograms, kAllFiles};
+    return {Applications(), Programs(), AllFiles()};
 }
 
 QString ProgramFileDialog::StartFolder(const QString& currentPath) {
@@ -83,10 +91,10 @@ void ProgramFileDialog::Configure(QFileDialog& dialog, const QString& currentPat
     dialog.setProxyModel(filter);
     QObject::connect(
         &dialog, &QFileDialog::filterSelected, filter,
-        [filter](const QString& chosen) { filter->SetExecutablesOnly(chosen == kPrograms); });
+        [filter](const QString& chosen) { filter->SetExecutablesOnly(chosen == Programs()); });
     const QString selected = FilterFor(currentPath);
     dialog.selectNameFilter(selected);
-    filter->SetExecutablesOnly(selected == kPrograms);
+    filter->SetExecutablesOnly(selected == Programs());
     dialog.setDirectory(StartFolder(currentPath));
     if (!currentPath.isEmpty() && QFileInfo::exists(currentPath))
         dialog.selectFile(currentPath);

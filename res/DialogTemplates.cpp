@@ -3,6 +3,8 @@
 #include "ControlIds.h"
 #include "ProjectInfo.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 
@@ -22,19 +24,24 @@ constexpr unsigned kToolDialog = DialogStyle::kPopup | DialogStyle::kCaption |
 
 // 102: the main window, five rows of name, time and start buttons.
 constexpr DialogControl kMainControls[] = {
-    {kMainName[0], K::PushButton, "Group name", 0, 0, 110, 24, kTabStop},
+    {kMainName[0], K::PushButton, QT_TRANSLATE_NOOP("DialogTemplates", "Group name"), 0, 0, 110, 24,
+     kTabStop},
     {kMainTime[0], K::PushButton, "00:00", 110, 0, 33, 24, kTabStop},
     {kMainLaunch[0], K::PushButton, "", 144, 0, 33, 24, kTabStop},
-    {kMainName[1], K::PushButton, "Group name", 0, 25, 110, 24, kTabStop},
+    {kMainName[1], K::PushButton, QT_TRANSLATE_NOOP("DialogTemplates", "Group name"), 0, 25, 110,
+     24, kTabStop},
     {kMainTime[1], K::PushButton, "00:00", 110, 25, 33, 24, kTabStop},
     {kMainLaunch[1], K::PushButton, "", 144, 25, 33, 24, kTabStop},
-    {kMainName[2], K::PushButton, "Group name", 0, 51, 110, 24, kTabStop},
+    {kMainName[2], K::PushButton, QT_TRANSLATE_NOOP("DialogTemplates", "Group name"), 0, 51, 110,
+     24, kTabStop},
     {kMainTime[2], K::PushButton, "00:00", 110, 51, 33, 24, kTabStop},
     {kMainLaunch[2], K::PushButton, "", 144, 51, 33, 24, kTabStop},
-    {kMainName[3], K::PushButton, "Group name", 0, 76, 110, 24, kTabStop},
+    {kMainName[3], K::PushButton, QT_TRANSLATE_NOOP("DialogTemplates", "Group name"), 0, 76, 110,
+     24, kTabStop},
     {kMainTime[3], K::PushButton, "00:00", 110, 76, 33, 24, kTabStop},
     {kMainLaunch[3], K::PushButton, "", 144, 76, 33, 24, kTabStop},
-    {kMainName[4], K::PushButton, "Group name", 0, 102, 110, 24, kTabStop},
+    {kMainName[4], K::PushButton, QT_TRANSLATE_NOOP("DialogTemplates", "Group name"), 0, 102, 110,
+     24, kTabStop},
     {kMainTime[4], K::PushButton, "00:00", 110, 102, 33, 24, kTabStop},
     {kMainLaunch[4], K::PushButton, "", 144, 102, 33, 24, kTabStop},
     {kNoControlId, K::EtchedHorzLine, "", 0, 24, 178, 1, 0},
@@ -45,7 +52,7 @@ constexpr DialogControl kMainControls[] = {
 
 // 129: the group editor.
 constexpr DialogControl kGroupControls[] = {
-    {kOk, K::DefPushButton, "OK", 104, 152, 60, 20, kTabStop},
+    {kOk, K::DefPushButton, QT_TRANSLATE_NOOP("DialogTemplates", "OK"), 104, 152, 60, 20, kTabStop},
     {kNoControlId, K::StaticText, "1", 0, 9, 8, 10, kAlignRight},
     {kGroupPicture[0], K::IconStatic, "", 12, 3, 20, 20, 0},
     {kGroupPath[0], K::PushButton, "...", 37, 3, 68, 20, kTabStop},
@@ -67,18 +74,21 @@ constexpr DialogControl kGroupControls[] = {
     {kGroupArgs[2], K::PushButton, "( ... )", 106, 51, 41, 20, kTabStop},
     {kGroupArgs[3], K::PushButton, "( ... )", 106, 76, 41, 20, kTabStop},
     {kGroupArgs[4], K::PushButton, "( ... )", 106, 101, 41, 20, kTabStop},
-    {kGroupName, K::PushButton, "Change Name", 8, 161, 83, 15, kTabStop},
+    {kGroupName, K::PushButton, QT_TRANSLATE_NOOP("DialogTemplates", "Change Name"), 8, 161, 83, 15,
+     kTabStop},
     {kGroupDelete[0], K::PushButton, "", 148, 3, 23, 20, kTabStop},
     {kGroupDelete[1], K::PushButton, "", 147, 27, 23, 20, kTabStop},
     {kGroupDelete[2], K::PushButton, "", 147, 51, 23, 20, kTabStop},
     {kGroupDelete[3], K::PushButton, "", 147, 76, 23, 20, kTabStop},
     {kGroupDelete[4], K::PushButton, "", 147, 101, 23, 20, kTabStop},
-    {kNoControlId, K::GroupBox, "Change Icon and Name:", 3, 125, 93, 54, 0},
+    {kNoControlId, K::GroupBox, QT_TRANSLATE_NOOP("DialogTemplates", "Change Icon and Name:"), 3,
+     125, 93, 54, 0},
     {kNoControlId, K::EtchedHorzLine, "", 1, 25, 170, 1, 0},
     {kNoControlId, K::EtchedHorzLine, "", 1, 49, 170, 1, 0},
     {kNoControlId, K::EtchedHorzLine, "", 1, 73, 170, 1, 0},
     {kNoControlId, K::EtchedHorzLine, "", 1, 99, 170, 1, 0},
-    {kGroupMinimized, K::AutoCheckBox, "Launch minimized", 101, 134, 70, 11, kTabStop},
+    {kGroupMinimized, K::AutoCheckBox, QT_TRANSLATE_NOOP("DialogTemplates", "Launch minimized"),
+     101, 134, 70, 11, kTabStop},
 };
 
 // 213: the icon picker. Fifty text-less buttons in five rows of ten: button
@@ -87,7 +97,8 @@ constexpr DialogControl kGroupControls[] = {
 constexpr std::array<DialogControl, 51> MakeIconSelectControls() {
     constexpr int kRowTop[5] = {2, 24, 46, 68, 91};
     std::array<DialogControl, 51> controls{};
-    controls[0] = {kOk, K::DefPushButton, "OK", 183, 117, 55, 18, kTabStop};
+    controls[0] = {kOk, K::DefPushButton, QT_TRANSLATE_NOOP("DialogTemplates", "OK"), 183, 117, 55,
+                   18,  kTabStop};
     for (int r = 0; r < 5; ++r) {
         for (int c = 0; c < 10; ++c) {
             controls[1 + 10 * r + c] = {kFirstIconButton + 10 * r + c,
@@ -107,15 +118,16 @@ constexpr auto kIconSelectControls = MakeIconSelectControls();
 // 219: the text entry.
 constexpr DialogControl kTextEntryControls[] = {
     {kTextEntryText, K::Edit, "", 5, 6, 94, 12, kBorder | kTabStop | kAutoHScroll},
-    {kOk, K::DefPushButton, "OK", 45, 25, 55, 18, kTabStop},
+    {kOk, K::DefPushButton, QT_TRANSLATE_NOOP("DialogTemplates", "OK"), 45, 25, 55, 18, kTabStop},
 };
 
-// 221: the about box. The link's text is both what it shows and what it opens: the home
-// page the build was configured with.
+// 221: the about box; %1 in its text is the version. The link's text is both what it shows and what
+// it opens: the home page the build was configured with.
 constexpr DialogControl kAboutControls[] = {
-    {kOk, K::DefPushButton, "OK", 55, 33, 60, 18, kTabStop},
-    {kNoControlId, K::StaticText, "Program Velkor v" VELKOR_VERSION "\nby the Velkor developers",
-     34, 6, 99, 18, kCenter},
+    {kOk, K::DefPushButton, QT_TRANSLATE_NOOP("DialogTemplates", "OK"), 55, 33, 60, 18, kTabStop},
+    {kNoControlId, K::StaticText,
+     QT_TRANSLATE_NOOP("DialogTemplates", "Program Velkor v%1\nby the Velkor developers"), 34, 6,
+     99, 18, kCenter},
     {kNoControlId, K::BitmapStatic, "", 6, 6, 24, 30, 0, 222},
     {kAboutLink, K::StaticText, VELKOR_HOMEPAGE_URL, 45, 23, 77, 8, kCenter | kCenterImage},
 };
@@ -129,31 +141,36 @@ constexpr DialogControl kAlarmControls[] = {
     {kAlarmSpinHour, K::UpDown, "Spin1", 55, 39, 7, 11, kSpin},
     {kAlarmMinute, K::Edit, "", 86, 38, 27, 12, kNumberField},
     {kAlarmSpinMinute, K::UpDown, "Spin1", 113, 38, 9, 11, kSpin},
-    {kAlarmSet, K::AutoCheckBox, "Set Alarm", 8, 62, 47, 11, kTabStop},
-    {kOk, K::DefPushButton, "OK", 66, 59, 55, 18, kTabStop},
-    {kAlarmLabel, K::StaticText, "Alarm Time: 00:00", 6, 16, 116, 14,
-     kCenter | kCenterImage | kStaticEdge},
-    {kAlarmTimeNow, K::StaticText, "Time now: 00:00", 5, 3, 60, 9, 0},
-    {kNoControlId, K::StaticText, "Hour", 7, 40, 20, 9, kAlignRight},
-    {kNoControlId, K::StaticText, "Minute", 60, 40, 23, 9, kAlignRight},
+    {kAlarmSet, K::AutoCheckBox, QT_TRANSLATE_NOOP("DialogTemplates", "Set Alarm"), 8, 62, 47, 11,
+     kTabStop},
+    {kOk, K::DefPushButton, QT_TRANSLATE_NOOP("DialogTemplates", "OK"), 66, 59, 55, 18, kTabStop},
+    {kAlarmLabel, K::StaticText, QT_TRANSLATE_NOOP("DialogTemplates", "Alarm Time: 00:00"), 6, 16,
+     116, 14, kCenter | kCenterImage | kStaticEdge},
+    {kAlarmTimeNow, K::StaticText, QT_TRANSLATE_NOOP("DialogTemplates", "Time now: 00:00"), 5, 3,
+     60, 9, 0},
+    {kNoControlId, K::StaticText, QT_TRANSLATE_NOOP("DialogTemplates", "Hour"), 7, 40, 20, 9,
+     kAlignRight},
+    {kNoControlId, K::StaticText, QT_TRANSLATE_NOOP("DialogTemplates", "Minute"), 60, 40, 23, 9,
+     kAlignRight},
 };
 
 constexpr DialogTemplate kTemplates[] = {
-    {TemplateId::kMain, "Program Velkor", 0, 0, 178, 126, kDialogFont, kDialogFontPoints,
+    {TemplateId::kMain, QT_TRANSLATE_NOOP("DialogTemplates", "Program Velkor"), 0, 0, 178, 126,
+     kDialogFont, kDialogFontPoints,
      DialogStyle::kPopup | DialogStyle::kVisible | DialogStyle::kCaption | DialogStyle::kSysMenu |
          DialogStyle::kMinimizeBox | DialogStyle::kModalFrame | DialogStyle::kSetFont |
          DialogStyle::kAppWindow,
      kMainControls},
-    {TemplateId::kGroup, "Group 1", 0, 0, 171, 180, kDialogFont, kDialogFontPoints, kToolDialog,
-     kGroupControls},
-    {TemplateId::kIconSelect, "Select the new Icon:", 0, 0, 244, 137, kDialogFont,
-     kDialogFontPoints, kToolDialog, kIconSelectControls},
-    {TemplateId::kTextEntry, "Enter Group Name:", 0, 0, 105, 44, kDialogFont, kDialogFontPoints,
-     kToolDialog, kTextEntryControls},
-    {TemplateId::kAbout, "Info about", 0, 0, 138, 52, kDialogFont, kDialogFontPoints, kToolDialog,
-     kAboutControls},
-    {TemplateId::kAlarm, "Set Timer", 0, 0, 130, 81, kDialogFont, kDialogFontPoints, kToolDialog,
-     kAlarmControls},
+    {TemplateId::kGroup, QT_TRANSLATE_NOOP("DialogTemplates", "Group 1"), 0, 0, 171, 180,
+     kDialogFont, kDialogFontPoints, kToolDialog, kGroupControls},
+    {TemplateId::kIconSelect, QT_TRANSLATE_NOOP("DialogTemplates", "Select the new Icon:"), 0, 0,
+     244, 137, kDialogFont, kDialogFontPoints, kToolDialog, kIconSelectControls},
+    {TemplateId::kTextEntry, QT_TRANSLATE_NOOP("DialogTemplates", "Enter Group Name:"), 0, 0, 105,
+     44, kDialogFont, kDialogFontPoints, kToolDialog, kTextEntryControls},
+    {TemplateId::kAbout, QT_TRANSLATE_NOOP("DialogTemplates", "Info about"), 0, 0, 138, 52,
+     kDialogFont, kDialogFontPoints, kToolDialog, kAboutControls},
+    {TemplateId::kAlarm, QT_TRANSLATE_NOOP("DialogTemplates", "Set Timer"), 0, 0, 130, 81,
+     kDialogFont, kDialogFontPoints, kToolDialog, kAlarmControls},
 };
 
 }  // namespace
@@ -166,4 +183,11 @@ const DialogTemplate* FindDialogTemplate(unsigned id) {
 
 std::span<const DialogTemplate> AllDialogTemplates() {
     return kTemplates;
+}
+
+QString TemplateText(const char* text) {
+    const QString translated = QCoreApplication::translate("DialogTemplates", text);
+    // Only the about box's text holds a %1, and Qt would warn of arg() on any other.
+    return translated.contains(QLatin1String("%1")) ? translated.arg(QLatin1String(VELKOR_VERSION))
+                                                    : translated;
 }

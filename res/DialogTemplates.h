@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <span>
 
 // The dialog templates of the resource script as plain data. Positions and sizes are in
@@ -82,3 +83,7 @@ const DialogTemplate* FindDialogTemplate(unsigned id);
 
 // Every template, in resource number order.
 std::span<const DialogTemplate> AllDialogTemplates();
+
+// A template's caption or a control's text in the user's language; "%1" in the about box's
+// text is the program's version.
+QString TemplateText(const char* text);

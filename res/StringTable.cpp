@@ -1,23 +1,25 @@
 #include "StringTable.h"
 
+#include <QCoreApplication>
+
 QString LoadVelkorString(unsigned id) {
     switch (id) {
         case 1:
-            return QStringLiteral("Delete Item");
+            return QCoreApplication::translate("StringTable", "Delete Item");
         case 2:
-            return QStringLiteral("Specify Arguments");
+            return QCoreApplication::translate("StringTable", "Specify Arguments");
         case 3:
-            return QStringLiteral("Edit Program Path");
+            return QCoreApplication::translate("StringTable", "Edit Program Path");
         case 4:
-            return QStringLiteral("Change Group Name");
+            return QCoreApplication::translate("StringTable", "Change Group Name");
         case 6:
-            return QStringLiteral("Accept Changes");
+            return QCoreApplication::translate("StringTable", "Accept Changes");
         case 7:
-            return QStringLiteral("Edit Program Group");
+            return QCoreApplication::translate("StringTable", "Edit Program Group");
         case 8:
-            return QStringLiteral("Launch Program Group");
+            return QCoreApplication::translate("StringTable", "Launch Program Group");
         case 9:
-            return QStringLiteral("Set Timer");
+            return QCoreApplication::translate("StringTable", "Set Timer");
         default:
             return {};
     }
