@@ -95,6 +95,12 @@ if [ -f "$desktop" ]; then
     for key in Comment Keywords; do
         grep -qE "^$key=.+" "$desktop" || fail "velkor.desktop has no $key"
     done
+    # German, merged in from packaging/po; desktop-file-validate above has checked it too.
+    for line in "Name[de]=Programm Velkor" "GenericName[de]=Starter für Programmgruppen" \
+        "Comment[de]=Programmgruppen mit einem Klick oder zu einer festen Uhrzeit starten" \
+        "Keywords[de]=Starter;Gruppe;Programme;starten;Wecker;Zeitschaltuhr;Zeitplan;Autostart;"; do
+        grep -qxF "$line" "$desktop" || fail "velkor.desktop lacks the German '$line'"
+    done
 fi
 
 # --- AppStream metainfo ---
@@ -106,6 +112,11 @@ if [ -f "$metainfo" ]; then
         fail "the metainfo does not launch velkor.desktop"
     grep -qF '<screenshot type="default">' "$metainfo" || fail "the metainfo has no screenshot"
     grep -qF '<p>' "$metainfo" || fail "the metainfo has no description"
+    # German, merged in from packaging/po and validated above with the rest.
+    grep -qF '<summary xml:lang="de">Programmgruppen mit einem Klick' "$metainfo" ||
+        fail "the metainfo has no German summary"
+    [ "$(grep -c '<p xml:lang="de">' "$metainfo")" -eq "$(grep -c '<p>' "$metainfo")" ] ||
+        fail "the metainfo's description is not German in every paragraph"
 fi
 out=$(appstreamcli validate-tree --no-net --no-color "$root" 2>&1) ||
     fail "appstreamcli validate-tree: $out"
