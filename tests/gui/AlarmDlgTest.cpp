@@ -6,6 +6,7 @@
 #include <QTest>
 #include <memory>
 
+#include "ActiveWindow.h"
 #include "CAlarmDlg.h"
 #include "FakeClock.h"
 #include "ModalDriver.h"
@@ -29,7 +30,7 @@ struct Opened {
 
     bool Show() {
         dlg.show();
-        QApplication::setActiveWindow(&dlg);
+        SetActiveWindow(&dlg);
         return QTest::qWaitForWindowActive(&dlg);
     }
 
@@ -341,7 +342,7 @@ void AlarmDlgTest::keyboardAloneSetsTheAlarm() {
     bool driven = false;
     OnNextModal(
         [](QWidget* modal) {
-            QApplication::setActiveWindow(modal);
+            SetActiveWindow(modal);
             if (!QTest::qWaitForWindowActive(modal))
                 return;
             // The hour field has the focus and its text selected, so typing replaces it.
@@ -435,7 +436,7 @@ void AlarmDlgTest::escapeHandsBackNothing() {
     int boxes = 0;
     OnNextModal(
         [&boxes](QWidget* modal) {
-            QApplication::setActiveWindow(modal);
+            SetActiveWindow(modal);
             if (!QTest::qWaitForWindowActive(modal))
                 return;
             auto* d = static_cast<CAlarmDlg*>(modal);

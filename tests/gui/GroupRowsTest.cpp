@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "ActiveWindow.h"
 #include "CAlarmDlg.h"
 #include "CGroupDlg.h"
 #include "CIconSelectDlg.h"
@@ -210,7 +211,7 @@ void GroupRowsTest::alarmFromTheKeyboardReachesTheRowOnlyOnOk() {
             seenAlarm = alarm->m_bSetAlarm;
             // Hour, Tab, minute, Tab, Space on "Set Alarm", then Enter or Escape.
             // Keys go where the dialog's focus is, as a person's typing would.
-            QApplication::setActiveWindow(modal);
+            SetActiveWindow(modal);
             const auto focus = [modal] {
                 QWidget* widget = modal->focusWidget();
                 return widget != nullptr ? widget : modal;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "ActiveWindow.h"
 #include "CIconButton.h"
 #include "IconButtonAccessible.h"
 #include "PaintCounter.h"
@@ -80,7 +81,7 @@ struct Host {
 
     bool ShowActive() {
         window.show();
-        QApplication::setActiveWindow(&window);
+        SetActiveWindow(&window);
         return QTest::qWaitForWindowActive(&window);
     }
 
@@ -468,14 +469,14 @@ void IconButtonTest::accessibleNameFromCaptionOrTip() {
 void IconButtonTest::noHoverWhileNoWindowIsActive() {
     Host host;
     QVERIFY(host.ShowActive());
-    QApplication::setActiveWindow(nullptr);
+    SetActiveWindow(nullptr);
     QTRY_VERIFY(QApplication::activeWindow() == nullptr);
 
     QTest::mouseMove(host.button, host.Centre());
     QCOMPARE(host.Background(), kNormalBack);
 
     // The same move lights it up once the window is active again.
-    QApplication::setActiveWindow(&host.window);
+    SetActiveWindow(&host.window);
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
     QTest::mouseMove(host.button, host.Centre() + QPoint(1, 0));
     QCOMPARE(host.Background(), kHoverBack);

@@ -2,6 +2,7 @@
 #include <QPalette>
 #include <QTest>
 
+#include "ActiveWindow.h"
 #include "CIconSelectDlg.h"
 #include "ModalDriver.h"
 #include "PaintCounter.h"
@@ -119,7 +120,7 @@ void IconSelectDlgTest::markKeepsItsColourUnderTheMouse() {
     CIconSelectDlg dlg;
     dlg.Create();
     dlg.show();
-    QApplication::setActiveWindow(&dlg);
+    SetActiveWindow(&dlg);
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
     dlg.SelectIcon(1044 - 1019);
     CIconButton* button = IconButton(&dlg, buttonId);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ActiveWindow.h"
 #include "CGroupDlg.h"
 #include "CVelkorDlg.h"
 #include "ControlIds.h"
@@ -69,7 +70,7 @@ void KeyboardTest::init() {
 
 bool KeyboardTest::ShowActive(CVelkorDlg& dlg) {
     dlg.show();
-    QApplication::setActiveWindow(&dlg);
+    SetActiveWindow(&dlg);
     return QTest::qWaitForWindowActive(&dlg);
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "ActiveWindow.h"
 #include "CGroupDlg.h"
 #include "CIconSelectDlg.h"
 #include "CVelkorDlg.h"
@@ -150,7 +151,7 @@ void ScreenReaderTest::mainRowsFollowTheirGroup() {
     bool driven = false;
     OnNextModal(
         [&](QWidget* modal) {
-            QApplication::setActiveWindow(modal);
+            SetActiveWindow(modal);
             for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return})
                 QTest::keyClick(Focus(modal), key);
         },
@@ -262,7 +263,7 @@ void ScreenReaderTest::groupIconFromTheKeyboard() {
     QString before;
     OnNextModal(
         [&](QWidget* modal) {
-            QApplication::setActiveWindow(modal);
+            SetActiveWindow(modal);
             QVERIFY(QTest::qWaitForWindowActive(modal));
             // Right after the name button, Tab lands on the group icon, which shows it.
             editor.NameButton().setFocus(Qt::TabFocusReason);
@@ -281,7 +282,7 @@ void ScreenReaderTest::groupIconFromTheKeyboard() {
                 [&](QWidget* inner) {
                     auto* picker = qobject_cast<CIconSelectDlg*>(inner);
                     QVERIFY(picker != nullptr);
-                    QApplication::setActiveWindow(picker);
+                    SetActiveWindow(picker);
                     QVERIFY(QTest::qWaitForWindowActive(picker));
                     QTest::keyClick(Focus(picker), Qt::Key_Tab);  // from OK to picture 1
                     for (Qt::Key k : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Space})
@@ -327,7 +328,7 @@ void ScreenReaderTest::pickerArrowKeys() {
     CIconSelectDlg dlg;
     dlg.Create();
     dlg.show();
-    QApplication::setActiveWindow(&dlg);
+    SetActiveWindow(&dlg);
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
     const auto picture = [&dlg](int n) {
         return dlg.Control(CIconSelectDlg::kFirstIconButtonId + n - 1);
