@@ -30,6 +30,8 @@ public:
     const QIcon& Doubled();
 
 private:
+    QPixmap Picture(const QSize& pixels, QIcon::Mode mode, QIcon::State state, qreal scale);
+
     QIcon m_normal;
     QStringList m_doubledFiles;
     QIcon m_doubled;
