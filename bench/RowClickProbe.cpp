@@ -9,6 +9,8 @@
 //
 //   velkor_row_click_probe [runs]        runs all four, alternating; medians and ratios
 //   velkor_row_click_probe --child MODE  one measured opening (used by the driver)
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>

@@ -32,7 +32,9 @@ public:
     void SetExecutablesOnly(bool on) {
         if (on != m_bExecutablesOnly) {
             m_bExecutablesOnly = on;
-            invalidateFilter();
+            // invalidate(), not invalidateFilter(): Qt 6.11 deprecates the latter, and its
+            // successor (begin/endFilterChange) is not in Qt 6.4; the re-sort costs nothing.
+            invalidate();
         }
     }
 
