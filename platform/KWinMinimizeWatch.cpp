@@ -1,6 +1,5 @@
 #include "KWinMinimizeWatch.h"
 
-#include <plasma-window-management-client-protocol.h>
 #include <wayland-client.h>
 
 #include <QSocketNotifier>
@@ -8,17 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-// Version 4 brings initial_state, after which all KWin knows of a window has been said, and
-// the destructor of a window's object.
-constexpr std::uint32_t kManagementVersion = 4;
-
-// The events nothing here needs; the protocol library calls every entry of a listener.
-template <typename... Args>
-void Ignore(void*, Args...) {}
-
-}  // namespace
+#include "PlasmaWindowProtocol.h"
 
 KWinMinimizeWatch::KWinMinimizeWatch(std::chrono::milliseconds period)
     : m_started(period, [this] { Stop(); }) {}
@@ -53,19 +42,23 @@ bool KWinMinimizeWatch::Begin() {
         m_absent = true;
         return false;
     }
-    static const wl_registry_listener registryListener = {OnGlobal, Ignore};
+    static const wl_registry_listener registryListener = {OnGlobal, IgnoreEvent};
     m_registry = wl_display_get_registry(m_display);
     wl_registry_add_listener(m_registry, &registryListener, this);
-    if (wl_display_roundtrip(m_display) < 0 || m_managementVersion < kManagementVersion) {
+    if (wl_display_roundtrip(m_display) < 0 ||
+        m_managementVersion < kPlasmaWindowManagementVersion) {
         m_absent = true;
         Stop();
         return false;
     }
-    static const org_kde_plasma_window_management_listener managementListener = {
-        Ignore, OnWindow, Ignore, Ignore, Ignore};
+    static const org_kde_plasma_window_management_listener managementListener = [] {
+        org_kde_plasma_window_management_listener listener = IgnoringManagementListener();
+        listener.window_with_uuid = OnWindow;
+        return listener;
+    }();
     m_management = static_cast<org_kde_plasma_window_management*>(
         wl_registry_bind(m_registry, m_managementName, &org_kde_plasma_window_management_interface,
-                         kManagementVersion));
+                         kPlasmaWindowManagementVersion));
     org_kde_plasma_window_management_add_listener(m_management, &managementListener, this);
     m_notifier = new QSocketNotifier(wl_display_get_fd(m_display), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &KWinMinimizeWatch::Dispatch);
@@ -114,12 +107,16 @@ void KWinMinimizeWatch::Flush() {
         Stop();
 }
 
-void KWinMinimizeWatch::Announce(std::uint32_t id) {
-    static const org_kde_plasma_window_listener windowListener = {
-        Ignore, Ignore, Ignore, Ignore, Ignore, OnUnmapped, OnInitialState, Ignore, Ignore,
-        Ignore, OnPid,  Ignore, Ignore, Ignore, Ignore,     Ignore,         Ignore};
-    auto window = std::make_unique<Window>(
-        Window{this, org_kde_plasma_window_management_get_window(m_management, id), 0, false});
+void KWinMinimizeWatch::Announce(const char* uuid) {
+    static const org_kde_plasma_window_listener windowListener = [] {
+        org_kde_plasma_window_listener listener = IgnoringWindowListener();
+        listener.unmapped = OnUnmapped;
+        listener.initial_state = OnInitialState;
+        listener.pid_changed = OnPid;
+        return listener;
+    }();
+    auto window = std::make_unique<Window>(Window{
+        this, org_kde_plasma_window_management_get_window_by_uuid(m_management, uuid), 0, false});
     org_kde_plasma_window_add_listener(window->proxy, &windowListener, window.get());
     m_windows.push_back(std::move(window));
 }
@@ -153,8 +150,9 @@ void KWinMinimizeWatch::OnGlobal(void* data, wl_registry*, std::uint32_t name,
     }
 }
 
-void KWinMinimizeWatch::OnWindow(void* data, org_kde_plasma_window_management*, std::uint32_t id) {
-    static_cast<KWinMinimizeWatch*>(data)->Announce(id);
+void KWinMinimizeWatch::OnWindow(void* data, org_kde_plasma_window_management*, std::uint32_t,
+                                 const char* uuid) {
+    static_cast<KWinMinimizeWatch*>(data)->Announce(uuid);
 }
 
 void KWinMinimizeWatch::OnPid(void* data, org_kde_plasma_window*, std::uint32_t pid) {

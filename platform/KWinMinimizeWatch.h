@@ -48,15 +48,15 @@ private:
     void Stop();
     void Dispatch();
     void Flush();
-    void Announce(std::uint32_t id);
+    void Announce(const char* uuid);
     void Judge(Window* window);
     void Forget(Window* window);
 
     // What KWin says, handed on by the protocol library.
     static void OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
                          const char* interface, std::uint32_t version);
-    static void OnWindow(void* data, org_kde_plasma_window_management* management,
-                         std::uint32_t id);
+    static void OnWindow(void* data, org_kde_plasma_window_management* management, std::uint32_t id,
+                         const char* uuid);
     static void OnPid(void* data, org_kde_plasma_window* proxy, std::uint32_t pid);
     static void OnInitialState(void* data, org_kde_plasma_window* proxy);
     static void OnUnmapped(void* data, org_kde_plasma_window* proxy);

@@ -1,19 +1,11 @@
 #include "PlasmaWindowList.h"
 
-#include <plasma-window-management-client-protocol.h>
 #include <wayland-client.h>
 
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-constexpr std::uint32_t kVersion = 4;
-
-template <typename... Args>
-void Ignore(void*, Args...) {}
-
-}  // namespace
+#include "PlasmaWindowProtocol.h"
 
 bool PlasmaWindowList::Window::IsMinimized() const {
     return (state & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_MINIMIZED) != 0;
@@ -23,14 +15,17 @@ PlasmaWindowList::PlasmaWindowList() {
     m_display = wl_display_connect(nullptr);
     if (m_display == nullptr)
         return;
-    static const wl_registry_listener registryListener = {OnGlobal, Ignore};
+    static const wl_registry_listener registryListener = {OnGlobal, IgnoreEvent};
     m_registry = wl_display_get_registry(m_display);
     wl_registry_add_listener(m_registry, &registryListener, this);
     wl_display_roundtrip(m_display);
     if (m_management == nullptr)
         return;
-    static const org_kde_plasma_window_management_listener managementListener = {
-        Ignore, OnWindow, Ignore, Ignore, Ignore};
+    static const org_kde_plasma_window_management_listener managementListener = [] {
+        org_kde_plasma_window_management_listener listener = IgnoringManagementListener();
+        listener.window_with_uuid = OnWindow;
+        return listener;
+    }();
     org_kde_plasma_window_management_add_listener(m_management, &managementListener, this);
     Refresh();
 }
@@ -70,21 +65,28 @@ void PlasmaWindowList::OnGlobal(void* data, wl_registry* registry, std::uint32_t
                                 const char* interface, std::uint32_t version) {
     auto* list = static_cast<PlasmaWindowList*>(data);
     if (std::strcmp(interface, org_kde_plasma_window_management_interface.name) == 0 &&
-        version >= kVersion) {
-        list->m_management = static_cast<org_kde_plasma_window_management*>(wl_registry_bind(
-            registry, name, &org_kde_plasma_window_management_interface, kVersion));
+        version >= kPlasmaWindowManagementVersion) {
+        list->m_management = static_cast<org_kde_plasma_window_management*>(
+            wl_registry_bind(registry, name, &org_kde_plasma_window_management_interface,
+                             kPlasmaWindowManagementVersion));
     }
 }
 
 void PlasmaWindowList::OnWindow(void* data, org_kde_plasma_window_management* management,
-                                std::uint32_t id) {
-    static const org_kde_plasma_window_listener windowListener = {
-        OnTitle, Ignore, OnState, Ignore, Ignore, OnUnmapped, OnInitialState, Ignore, Ignore,
-        Ignore,  OnPid,  Ignore,  Ignore, Ignore, Ignore,     Ignore,         Ignore};
+                                std::uint32_t, const char* uuid) {
+    static const org_kde_plasma_window_listener windowListener = [] {
+        org_kde_plasma_window_listener listener = IgnoringWindowListener();
+        listener.title_changed = OnTitle;
+        listener.state_changed = OnState;
+        listener.unmapped = OnUnmapped;
+        listener.initial_state = OnInitialState;
+        listener.pid_changed = OnPid;
+        return listener;
+    }();
     auto* list = static_cast<PlasmaWindowList*>(data);
     auto window = std::make_unique<Window>();
     window->list = list;
-    window->proxy = org_kde_plasma_window_management_get_window(management, id);
+    window->proxy = org_kde_plasma_window_management_get_window_by_uuid(management, uuid);
     org_kde_plasma_window_add_listener(window->proxy, &windowListener, window.get());
     list->m_windows.push_back(std::move(window));
 }

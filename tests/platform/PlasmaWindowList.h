@@ -43,8 +43,8 @@ public:
 private:
     static void OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
                          const char* interface, std::uint32_t version);
-    static void OnWindow(void* data, org_kde_plasma_window_management* management,
-                         std::uint32_t id);
+    static void OnWindow(void* data, org_kde_plasma_window_management* management, std::uint32_t id,
+                         const char* uuid);
     static void OnTitle(void* data, org_kde_plasma_window* proxy, const char* title);
     static void OnState(void* data, org_kde_plasma_window* proxy, std::uint32_t state);
     static void OnPid(void* data, org_kde_plasma_window* proxy, std::uint32_t pid);
