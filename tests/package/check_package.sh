@@ -171,9 +171,14 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
 version=$(field Version)
 [ -n "$version" ] || fail "no Version"
+# Upstream version, Debian revision, and the release it was built for (see packaging/).
+release=$(. /etc/os-release && echo "${VERSION_ID:-}")
+if [ -n "$release" ]; then
+    [[ "$version" == *-1~deb${release}u1 ]] || fail "Version $version is not of Debian $release"
+fi
 if [ -f "$metainfo" ]; then
-    grep -qF "<release version=\"$version\"" "$metainfo" ||
-        fail "the metainfo has no release $version"
+    grep -qF "<release version=\"${version%%-*}\"" "$metainfo" ||
+        fail "the metainfo has no release ${version%%-*}"
 fi
 field Maintainer | grep -qE '^.+ <[^ >]+@[^ >]+>$' || fail "Maintainer is '$(field Maintainer)'"
 description=$(field Description)
@@ -181,9 +186,9 @@ description=$(field Description)
     fail "Description has no long description: '$description'"
 depends=$(field Depends)
 # xdg-utils and the SVG plugins are ours; the libraries come from dpkg-shlibdeps reading
-# the binary.
+# the binary. Debian 13 renamed some libraries for its 64-bit time_t (libqt6core6t64).
 for dep in xdg-utils libqt6svg6 libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libstdc++6; do
-    printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qxF "$dep" ||
+    printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qxF -e "$dep" -e "${dep}t64" ||
         fail "Depends lacks $dep: $depends"
 done
 
