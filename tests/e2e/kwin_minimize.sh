@@ -85,6 +85,20 @@ stop_kwin
 mkdir -p "$dir/bin"
 cp "$VELKOR_KWIN_TEST" "$dir/bin/velkor-check"
 entries="$XDG_DATA_HOME/applications"
+# KWin 6 finds the entries through KDE's service cache, which lists only the applications an
+# XDG menu takes in; a Plasma session has one (plasma-workspace's), a bare KWin none, so the
+# session's is stood in for by a menu of every entry. KWin 5.27 needs none.
+mkdir -p "$XDG_CONFIG_HOME/menus"
+cat >"$XDG_CONFIG_HOME/menus/applications.menu" <<'MENU'
+<!DOCTYPE Menu PUBLIC "-//freedesktop//DTD Menu 1.0//EN"
+ "http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd">
+<Menu>
+  <Name>Applications</Name>
+  <DefaultAppDirs/>
+  <DefaultDirectoryDirs/>
+  <Include><All/></Include>
+</Menu>
+MENU
 check_grant() {
     local expected=$1 program=$2 case=$3
     # A new KWin and cache each time: an entry changed in place is not seen at once.
