@@ -75,8 +75,13 @@ bool DesktopShellOpen::Open(std::string_view file, std::string_view parameters,
             started =
                 StartDetached(target.program, target.arguments, target.directory, &reason, &pid);
             // A program started itself, not through an opener: its windows can be followed.
-            if (started && watch)
-                m_minimizeWatch.Watch(pid);
+            // On GNOME the shell extension keeps the focus and minimises Wayland windows;
+            // X11 windows go to the watch there too, as Mutter shows them normal on mapping.
+            if (started) {
+                m_shellExtension.Started(pid, minimize);
+                if (watch)
+                    m_minimizeWatch.Watch(pid);
+            }
             break;
         }
         case LaunchTarget::Kind::Open: {

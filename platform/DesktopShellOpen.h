@@ -6,6 +6,7 @@
 #include "ChildWatch.h"
 #include "Opener.h"
 #include "SessionMinimizeWatch.h"
+#include "ShellExtensionStarts.h"
 #include "ShellOpen.h"
 
 // Opens a path the way a Linux desktop does:
@@ -21,7 +22,9 @@
 // toolkits that honour it not to take the focus), and an activation token of our own is not
 // passed on. For the minimised one, on X11 (Xwayland too) and on KDE Plasma's Wayland, the
 // windows a directly started program shows in its first seconds are minimised as they appear
-// (SessionMinimizeWatch); an opener's program is not followed.
+// (SessionMinimizeWatch); an opener's program is not followed. On GNOME, which honours
+// neither request, Velkor's shell extension minimises them and keeps the focus where it was
+// (ShellExtensionStarts), where it is enabled.
 //
 // Started programs and openers are our children until they end, in a session of their own;
 // they are reaped as they end, so none is left as a zombie. Keep the object as long as
@@ -51,4 +54,5 @@ private:
 
     unsigned m_launchCount = 0;
     SessionMinimizeWatch m_minimizeWatch;
+    ShellExtensionStarts m_shellExtension;
 };

@@ -1,0 +1,22 @@
+# Writes the shell extension into OUTPUT (a folder) in the form FORMAT asks for:
+# "modules" for GNOME 45 and later, "legacy" for GNOME 43 (Debian 12), whose shell loads an
+# extension through `imports` and its init().
+file(READ "${SOURCE}/extension.js" js)
+if(FORMAT STREQUAL "legacy")
+    string(REGEX REPLACE "import ([A-Za-z]+) from 'gi://[A-Za-z]+';"
+        "const \\1 = imports.gi.\\1;" js "${js}")
+    string(REGEX REPLACE "import {Extension} from '[^']*';\n" "" js "${js}")
+    string(REPLACE "export default class VelkorExtension extends Extension {"
+        "class VelkorExtension {" js "${js}")
+    string(APPEND js "\n// GNOME 43 asks init() for the extension object.\n"
+        "// eslint-disable-next-line no-unused-vars\n"
+        "function init() {\n    return new VelkorExtension();\n}\n")
+    if(js MATCHES "import |export ")
+        message(FATAL_ERROR "extension.js has a module line the GNOME 43 form cannot hold")
+    endif()
+elseif(NOT FORMAT STREQUAL "modules")
+    message(FATAL_ERROR "unknown extension format '${FORMAT}'")
+endif()
+file(MAKE_DIRECTORY "${OUTPUT}")
+file(WRITE "${OUTPUT}/extension.js" "${js}")
+configure_file("${SOURCE}/metadata.json.in" "${OUTPUT}/metadata.json" @ONLY)

@@ -1,0 +1,273 @@
+#!/usr/bin/env bash
+# GNOME Shell 43, headless, started here on a private runtime folder, session bus and a second
+# private bus standing in for the system bus; Xwayland runs beside it. With the AppIndicator
+# extension and Velkor's own extension: a marked group's X11 and Wayland programs end
+# minimised and an unmarked group's show, all leaving the focus where it was, from an alarm
+# with Velkor on Wayland and from a click with Velkor on X11. Without Velkor's extension:
+# nothing breaks, and X11 programs are still minimised (ten fresh starts with Velkor on X11,
+# one with Velkor on Wayland). The shell runs with --unsafe-mode only so that the check can
+# read the windows' state through org.gnome.Shell.Eval. Under root everything runs as
+# `nobody`, as the shell's session would.
+set -euo pipefail
+outside_fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+if [ "${1:-}" != "--inside" ]; then
+    for tool in gnome-shell gsettings gdbus dbus-daemon xclock xprop; do
+        command -v "$tool" >/dev/null || outside_fail "$tool is not installed (scripts/install-deps)"
+    done
+    ls /usr/lib/*/faketime/libfaketime.so.1 >/dev/null || outside_fail "libfaketime is not installed"
+    [ -d /usr/share/gnome-shell/extensions/ubuntu-appindicators@ubuntu.com ] ||
+        outside_fail "the AppIndicator extension is not installed (gnome-shell-extension-appindicator)"
+    # Xwayland makes its socket there, and only in a folder open to all with the sticky bit.
+    if [ "$(stat -c %a /tmp/.X11-unix 2>/dev/null)" != 1777 ]; then
+        [ "$(id -u)" -eq 0 ] || outside_fail "/tmp/.X11-unix must exist with mode 1777"
+        mkdir -p /tmp/.X11-unix
+        chmod 1777 /tmp/.X11-unix
+    fi
+    dir=$(mktemp -d)
+    trap 'rm -rf "$dir"' EXIT
+    as_user=()
+    if [ "$(id -u)" -eq 0 ]; then
+        as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+        chown nobody:nogroup "$dir"
+    fi
+    chmod 700 "$dir"
+    for file in "$VELKOR" "$VELKOR_TEST_WINDOW" "$VELKOR_SHELL_EXTENSION/extension.js" \
+        "$VELKOR_E2E_LIB" "$0"; do
+        "${as_user[@]}" test -r "$file" ||
+            outside_fail "user ${as_user:+nobody }cannot read $file (a folder on the way is closed to others)"
+    done
+    began=$SECONDS
+    status=0
+    "${as_user[@]}" env -i PATH="$PATH" HOME="$dir" VELKOR="$VELKOR" \
+        VELKOR_TEST_WINDOW="$VELKOR_TEST_WINDOW" VELKOR_SHELL_EXTENSION="$VELKOR_SHELL_EXTENSION" \
+        VELKOR_E2E_LIB="$VELKOR_E2E_LIB" bash ${VELKOR_E2E_TRACE:+-x} "$0" --inside "$dir" || status=$?
+    echo "run time: $((SECONDS - began)) s"
+    exit "$status"
+fi
+
+dir=$2
+export XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data"
+export XDG_CACHE_HOME="$dir/cache"
+mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/gnome-shell/extensions" "$dir/bin"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset DISPLAY WAYLAND_DISPLAY XAUTHORITY QT_QPA_PLATFORM
+source "$VELKOR_E2E_LIB"  # process and wait helpers; the X server here is the shell's
+trap xsession_stop EXIT
+shell_log="$dir/shell.log"
+fail() {
+    echo "--- the shell's log, last lines:" >&2
+    tail -n 15 "$shell_log" >&2 || true
+    echo "--- Velkor's output:" >&2
+    tail -n 15 "$dir/velkor.log" >&2 || true
+    echo "--- windows: $(shell_value "$windows_js.map(w => w.get_title()).join(', ')")" >&2
+    xsession_fail "FAIL: $*"
+}
+cp -r "$VELKOR_SHELL_EXTENSION" "$XDG_DATA_HOME/gnome-shell/extensions/"
+
+# Starts a bus that prints its address into the file given when it is ready.
+start_bus() {
+    local file=$1
+    : >"$file"
+    xsession_spawn dbus-daemon --nofork --session --address="unix:path=$file.socket" \
+        --print-address=3 3>"$file" >/dev/null 2>>"$dir/bus.log"
+    xsession_wait_for 10 grep -q . "$file" || fail "a private bus did not start"
+}
+start_bus "$dir/system-bus"
+start_bus "$XDG_RUNTIME_DIR/bus"
+DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$dir/system-bus")
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$XDG_RUNTIME_DIR/bus")
+export DBUS_SYSTEM_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
+
+shell_eval() {
+    gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell -m org.gnome.Shell.Eval "$1"
+}
+# A value the shell computes, without gdbus's wrapping: (true, '"value"') gives value.
+shell_value() {
+    shell_eval "$1" | sed -n "s/^(true, '\\(.*\\)')\$/\\1/p" | sed 's/^"\(.*\)"$/\1/'
+}
+windows_js='global.get_window_actors().map(a => a.meta_window)'
+# "minimized" or "shown", with " focus" where the window has the focus; "none" where it is not there.
+window_state() {
+    shell_value "(() => { const w = $windows_js.find(w => w.get_title() === '$1');
+        return w ? (w.minimized ? 'minimized' : 'shown') + (w.has_focus() ? ' focus' : '') : 'none'; })()"
+}
+focused() {
+    shell_value "global.display.focus_window ? global.display.focus_window.get_title() : ''"
+}
+
+shell_pid=
+# Starts the shell with the extensions given enabled.
+start_shell() {
+    gsettings set org.gnome.shell disable-user-extensions false
+    gsettings set org.gnome.shell enabled-extensions "[$1]"
+    gsettings set org.gnome.desktop.interface enable-hot-corners false
+    gsettings set org.gnome.desktop.peripherals.keyboard repeat false
+    gnome-shell --wayland --headless --virtual-monitor 1280x800 --unsafe-mode >"$shell_log" 2>&1 &
+    shell_pid=$!
+    XSESSION_PIDS="$shell_pid ${XSESSION_PIDS:-}"
+    xsession_wait_for 60 grep -q "GNOME Shell started" "$shell_log" || fail "GNOME Shell did not start"
+    xsession_wait_for 30 shell_eval 1 || fail "the shell does not answer Eval"
+    local display
+    display=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$shell_log" | head -n 1)
+    [ -n "$display" ] || fail "the shell's log names no X11 display"
+    export WAYLAND_DISPLAY=$(sed -n "s/.*Using Wayland display name '\\(.*\\)'.*/\\1/p" "$shell_log")
+    export DISPLAY=$display
+    xsession_wait_for 20 sh -c 'ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.*' ||
+        fail "no Xwayland authority file in the runtime folder"
+    XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* | head -n 1)
+    export XAUTHORITY
+    xsession_wait_for 20 xprop -root -len 0 _NET_SUPPORTING_WM_CHECK || fail "Xwayland does not answer"
+}
+
+stop_shell() {
+    end_programs
+    kill "$shell_pid" 2>/dev/null || true
+    wait "$shell_pid" 2>/dev/null || true
+    XSESSION_PIDS=${XSESSION_PIDS/$shell_pid /}
+}
+
+velkor_pid=
+# Starts Velkor on the Qt platform given, with the settings file as it stands.
+start_velkor() {
+    local platform=$1
+    shift
+    QT_QPA_PLATFORM=$platform "$@" "$VELKOR" >>"$dir/velkor.log" 2>&1 &
+    velkor_pid=$!
+    XSESSION_PIDS="$velkor_pid ${XSESSION_PIDS:-}"
+    xsession_wait_for 30 is_there "Program Velkor" || fail "Velkor's window did not appear on $platform"
+}
+is_there() { [ "$(window_state "$1")" != none ]; }
+
+stop_velkor() {
+    kill "$velkor_pid" 2>/dev/null || true
+    wait "$velkor_pid" 2>/dev/null || true
+    XSESSION_PIDS=${XSESSION_PIDS/$velkor_pid /}
+}
+
+# The started programs are no children of ours: they are ended by the pids their windows give.
+started_js="$windows_js.filter(w => !['Program Velkor', 'desk', 'gnome-shell'].includes(w.get_title()))"
+end_programs() {
+    local pids
+    pids=$(shell_value "$started_js.map(w => w.get_pid()).join(' ')")
+    if [ -n "$pids" ]; then kill $pids 2>/dev/null || true; fi
+    xsession_wait_for 10 no_programs || fail "the started programs did not end"
+}
+no_programs() { [ "$(shell_value "$started_js.length")" = 0 ]; }
+
+activate() {
+    shell_eval "$windows_js.find(w => w.get_title() === '$1').activate(global.get_current_time())" >/dev/null
+    xsession_wait_for 10 has_focus "$1" || fail "$1 did not get the focus"
+}
+has_focus() { [ "$(focused)" = "$1" ]; }
+
+# Waits for each titled window to show up in the state given ("minimized" or "shown"), none of
+# them with the focus, which stays with window `keeper`.
+expect() {
+    local state=$1 keeper=$2 title
+    shift 2
+    for title in "$@"; do
+        xsession_wait_for 20 is_there "$title" || fail "$title did not start"
+        local end=$((SECONDS + 10))
+        until [ "$(window_state "$title")" = "$state" ]; do
+            [ $SECONDS -ge $end ] && fail "$title is $(window_state "$title"), not $state"
+            sleep 0.2
+        done
+    done
+    # Late changes (an X11 window restored as it maps, a focus taken late) come within this.
+    sleep 1
+    for title in "$@"; do
+        [ "$(window_state "$title")" = "$state" ] || fail "$title did not stay $state: $(window_state "$title")"
+    done
+    has_focus "$keeper" || fail "the focus went to '$(focused)', not $keeper"
+}
+
+expect_minimized() {
+    local title=$1 what=$2
+    xsession_wait_for 20 is_there "$title" || fail "$what: $title did not start"
+    local end=$((SECONDS + 10))
+    until [ "$(window_state "$title")" = minimized ]; do
+        [ $SECONDS -ge $end ] && fail "$what: $title is $(window_state "$title")"
+        sleep 0.2
+    done
+}
+
+# A Wayland program, whatever platform Velkor runs on (exec keeps the process started).
+wayland_program="$dir/bin/wayland-window"
+printf '#!/bin/sh\nQT_QPA_PLATFORM=wayland exec "%s" "$@"\n' "$VELKOR_TEST_WINDOW" >"$wayland_program"
+chmod +x "$wayland_program"
+xclock=$(command -v xclock)
+settings="$XDG_CONFIG_HOME/Velkor.ini"
+
+# Group n, from program place p on, starts an X11 and a Wayland program titled after it
+# (mini-x11, mini-wayland), marked when `marked` is 1; its alarm is at 10:00, which a faked
+# clock reaches a few seconds after Velkor's start.
+group() {
+    local n=$1 p=$2 name=$3 marked=$4
+    printf 'Path%d=%s\nArguments%d=-title %s-x11\n' "$p" "$xclock" "$p" "$name"
+    printf 'Path%d=%s\nArguments%d=%s-wayland\n' $((p + 1)) "$wayland_program" $((p + 1)) "$name"
+    printf 'ShowMini%d=%d\nHour%d=10\nMinute%d=0\nSetAlarm%d=1\n' "$n" "$marked" "$n" "$n" "$n"
+}
+write_settings() {
+    {
+        echo "[Velkor]"
+        group 1 1 mini 1
+        group 2 6 plain 0
+        echo "PlaySound=0"
+    } >"$settings"
+}
+# The library itself, not the faketime command, which would stand between us and Velkor's pid.
+faketime_library=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)
+faked=(env LD_PRELOAD="$faketime_library" FAKETIME="@2026-03-02 09:59:56" FAKETIME_DONT_FAKE_MONOTONIC=1)
+
+# --- with Velkor's extension ---
+start_shell "'ubuntu-appindicators@ubuntu.com', 'velkor@velkor.example'"
+extension_enabled() {
+    [ "$(shell_value 'Main.extensionManager.lookup("velkor@velkor.example").state')" = 1 ]
+}
+xsession_wait_for 20 extension_enabled ||
+    fail "Velkor's extension is not enabled: $(shell_value 'String(Main.extensionManager.lookup("velkor@velkor.example").error)')"
+echo "GNOME Shell up on $WAYLAND_DISPLAY, Xwayland on $DISPLAY"
+
+# Someone types in another window when the alarm comes.
+start_desk() {
+    "$wayland_program" desk >/dev/null 2>&1 &
+    XSESSION_PIDS="$! $XSESSION_PIDS"
+    xsession_wait_for 20 is_there desk || fail "the desk window did not appear"
+}
+start_desk
+write_settings
+for platform in wayland xcb; do
+    start_velkor $platform "${faked[@]}"
+    activate desk
+    expect minimized desk mini-x11 mini-wayland
+    expect shown desk plain-x11 plain-wayland
+    echo "ok: alarm, Velkor on $platform, with the extension"
+    stop_velkor
+    end_programs
+done
+stop_shell
+
+# --- without it ---
+start_shell "'ubuntu-appindicators@ubuntu.com'"
+start_desk
+for round in 1 2 3 4 5 6 7 8 9 10; do
+    start_velkor xcb "${faked[@]}"
+    activate desk
+    expect_minimized mini-x11 "round $round, Velkor on X11"
+    xsession_wait_for 20 is_there mini-wayland || fail "round $round: the Wayland program did not start"
+    stop_velkor
+    end_programs
+done
+echo "ok: 10 of 10 rounds, the X11 program minimised with Velkor on X11, without the extension"
+start_velkor wayland "${faked[@]}"
+expect_minimized mini-x11 "Velkor on Wayland"
+xsession_wait_for 20 is_there mini-wayland || fail "the Wayland program did not start"
+xsession_wait_for 20 is_there plain-wayland || fail "the unmarked group did not start"
+echo "ok: alarm, Velkor on Wayland, without the extension: the X11 program is minimised"
+stop_velkor
+stop_shell
+echo ok
