@@ -151,12 +151,14 @@ stop_velkor() {
 # The started programs are no children of ours: they are ended by the pids their windows give.
 started_js="$windows_js.filter(w => !['Program Velkor', 'desk', 'gnome-shell'].includes(w.get_title()))"
 end_programs() {
-    local pids
-    pids=$(shell_value "$started_js.map(w => w.get_pid()).join(' ')")
-    if [ -n "$pids" ]; then kill $pids 2>/dev/null || true; fi
-    xsession_wait_for 10 no_programs || fail "the started programs did not end"
+    # Read again after each kill: a program may show its window after the list was read.
+    local end=$((SECONDS + 30)) pids
+    while pids=$(shell_value "$started_js.map(w => w.get_pid()).join(' ')") && [ -n "$pids" ]; do
+        kill $pids 2>/dev/null || true
+        [ $SECONDS -ge $end ] && fail "the started programs' windows did not go: $pids"
+        sleep 0.5
+    done
 }
-no_programs() { [ "$(shell_value "$started_js.length")" = 0 ]; }
 
 activate() {
     shell_eval "$windows_js.find(w => w.get_title() === '$1').activate(global.get_current_time())" >/dev/null
@@ -258,7 +260,9 @@ for round in 1 2 3 4 5 6 7 8 9 10; do
     start_velkor xcb "${faked[@]}"
     activate desk
     expect_minimized mini-x11 "round $round, Velkor on X11"
-    xsession_wait_for 20 is_there mini-wayland || fail "round $round: the Wayland program did not start"
+    for title in mini-wayland plain-x11 plain-wayland; do
+        xsession_wait_for 20 is_there $title || fail "round $round: $title did not start"
+    done
     stop_velkor
     end_programs
 done
@@ -266,7 +270,9 @@ echo "ok: 10 of 10 rounds, the X11 program minimised with Velkor on X11, without
 start_velkor wayland "${faked[@]}"
 expect_minimized mini-x11 "Velkor on Wayland"
 xsession_wait_for 20 is_there mini-wayland || fail "the Wayland program did not start"
-xsession_wait_for 20 is_there plain-wayland || fail "the unmarked group did not start"
+for title in plain-x11 plain-wayland; do
+    xsession_wait_for 20 is_there $title || fail "the unmarked group's $title did not start"
+done
 echo "ok: alarm, Velkor on Wayland, without the extension: the X11 program is minimised"
 stop_velkor
 stop_shell
