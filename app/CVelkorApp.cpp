@@ -33,7 +33,7 @@ bool CVelkorApp::InitInstance() {
     DesktopServices services;
     VelkorController controller(services.clock, *services.shell, services.sound,
                                 services.autostart);
-    CVelkorDlg dlg(controller, services.area, services.opener);
+    CVelkorDlg dlg(controller, services.area, services.opener, services.chooser);
     SessionGuard guard(controller);  // a log-out or a kill must not lose changes held in memory
     // A later start asks for the window: shown as the tray's "&Show Program Velkor" shows it.
     QObject::connect(&oneCopy, &SingleInstance::ShowRequested, &dlg, &CVelkorDlg::ShowFromTray);

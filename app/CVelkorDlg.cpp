@@ -47,12 +47,13 @@ void ConnectItem(const QMenu& menu, unsigned nCommand, const Receiver* receiver,
 }  // namespace
 
 CVelkorDlg::CVelkorDlg(VelkorController& controller, NotificationArea& area, Opener& linkOpener,
-                       QWidget* parent)
+                       FileChooser& chooser, QWidget* parent)
     : QWidget(parent),
       m_controller(controller),
       m_trayIcon(area),
       m_icon(LoadVelkorIcon(kProgramIcon)),
-      m_linkOpener(linkOpener) {
+      m_linkOpener(linkOpener),
+      m_chooser(chooser) {
     OnInitDialog();
 }
 
@@ -207,7 +208,7 @@ void CVelkorDlg::EditAlarm(int nGroup) {
 
 void CVelkorDlg::EditGroup(int nGroup) {
     VelkorController::GroupEntry entry = m_controller.Group(nGroup);
-    CGroupDlg dlg(this);
+    CGroupDlg dlg(this, m_chooser);
     for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p) {
         dlg.m_strPath[p] = QString::fromStdString(entry.strPath[p]);
         dlg.m_strArguments[p] = QString::fromStdString(entry.strArguments[p]);
@@ -285,7 +286,7 @@ void CVelkorDlg::paintEvent(QPaintEvent* event) {
     // Once the window is on screen, not on the way there, and not on the click that opens a
     // dialog: done there, the work of a first opening made it several times slower.
     QTimer::singleShot(0, this, [] { CIconSelectDlg::PreparePictures(); });
-    QTimer::singleShot(0, this, [] { CGroupDlg::PrepareFirstOpening(); });
+    QTimer::singleShot(0, this, [this] { CGroupDlg::PrepareFirstOpening(m_chooser); });
 }
 
 void CVelkorDlg::changeEvent(QEvent* event) {

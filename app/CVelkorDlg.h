@@ -9,6 +9,7 @@
 #include "ControlIds.h"
 #include "GroupTable.h"
 
+class FileChooser;
 class NotificationArea;
 class Opener;
 class QMenu;
@@ -24,9 +25,10 @@ public:
     static constexpr unsigned kTemplateId = TemplateId::kMain;
 
     // The tray goes into `area`; the about box's link opens through `linkOpener`, which must
-    // outlive the window: an opening may outlast the box.
+    // outlive the window: an opening may outlast the box. The group editor chooses its
+    // programs through `chooser`.
     CVelkorDlg(VelkorController& controller, NotificationArea& area, Opener& linkOpener,
-               QWidget* parent = nullptr);
+               FileChooser& chooser, QWidget* parent = nullptr);
     ~CVelkorDlg() override;
 
     void UpdateGroupIcon(int nGroup);
@@ -95,5 +97,6 @@ private:
     // minimised state (sway) never reports the window as minimised.
     bool m_bWaitingForTray = false;
     Opener& m_linkOpener;
+    FileChooser& m_chooser;
     QMenu* m_windowMenu = nullptr;  // a child of the window
 };

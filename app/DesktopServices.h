@@ -7,6 +7,7 @@
 #include "ChildWatch.h"
 #include "DesktopNotificationArea.h"
 #include "Opener.h"
+#include "ProgramFileDialog.h"
 #include "ShellOpen.h"
 #include "SystemClock.h"
 
@@ -27,4 +28,5 @@ struct DesktopServices {
     ChildWatch children;  // reaps what the opener starts
     Opener opener{children};
     AutostartEntry autostart;
+    ProgramFileDialog chooser;
 };

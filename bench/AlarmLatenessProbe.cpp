@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         DesktopServices services;
         VelkorController controller(clock, *services.shell, services.sound, services.autostart);
         controller.Groups().m_bPlaySound = 0;  // no sound device needed; the group is empty
-        CVelkorDlg dlg(controller, services.area, services.opener);
+        CVelkorDlg dlg(controller, services.area, services.opener, services.chooser);
         dlg.show();
         QTimer mover;
         mover.setSingleShot(true);

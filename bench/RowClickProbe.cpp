@@ -149,7 +149,7 @@ int RunChild(int argc, char** argv, const std::string& mode) {
         DesktopServices services;
         VelkorController controller(services.clock, *services.shell, services.sound,
                                     services.autostart);
-        CVelkorDlg main(controller, services.area, services.opener);
+        CVelkorDlg main(controller, services.area, services.opener, services.chooser);
         const std::vector<std::string> programs = SomePrograms();
         for (size_t p = 0; p < programs.size(); ++p)
             controller.Groups().m_strPath[p] = programs[p];

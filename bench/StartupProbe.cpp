@@ -54,7 +54,7 @@ int RunChild(int argc, char** argv, const std::string& mode) {
         DesktopServices services;
         VelkorController controller(services.clock, *services.shell, services.sound,
                                     services.autostart);
-        CVelkorDlg dlg(controller, services.area, services.opener);
+        CVelkorDlg dlg(controller, services.area, services.opener, services.chooser);
         dlg.installEventFilter(&probe);
         dlg.show();
         return app.exec();

@@ -41,14 +41,13 @@ QIcon ProgramIcon(const QString& path) {
 
 }  // namespace
 
-CGroupDlg::CGroupDlg(QWidget* parent, FileChooser* chooser)
-    : SecondaryDialog(kTemplateId, parent),
-      m_chooser(chooser != nullptr ? chooser : &m_fileDialog) {}
+CGroupDlg::CGroupDlg(QWidget* parent, FileChooser& chooser)
+    : SecondaryDialog(kTemplateId, parent), m_chooser(chooser) {}
 
-void CGroupDlg::PrepareFirstOpening() {
+void CGroupDlg::PrepareFirstOpening(FileChooser& chooser) {
     // The picture of a file that is no program; the editor below shows the other two kinds.
     LoadVelkorIcon(kDocumentIcon);
-    CGroupDlg dlg;
+    CGroupDlg dlg(nullptr, chooser);
     // A program of its own reads the icon theme, as a row with any program does.
     dlg.m_strPath[0] = QCoreApplication::applicationFilePath();
     dlg.DrawOffScreen();
@@ -158,7 +157,7 @@ void CGroupDlg::ResetIconIfEmpty() {
 }
 
 void CGroupDlg::BrowseProgram(int nRow) {
-    const QString chosen = m_chooser->GetProgram(this, m_strPath[nRow]);
+    const QString chosen = m_chooser.GetProgram(this, m_strPath[nRow]);
     if (chosen.isEmpty())
         return;
     m_strPath[nRow] = chosen;

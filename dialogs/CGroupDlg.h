@@ -7,7 +7,7 @@
 #include "CIconButton.h"
 #include "ClickableIcon.h"
 #include "ControlIds.h"
-#include "ProgramFileDialog.h"
+#include "FileChooser.h"
 #include "SecondaryDialog.h"
 
 // The group editor: five program rows (picture, path, arguments, delete), the group's name,
@@ -20,13 +20,12 @@ public:
     static constexpr unsigned kTemplateId = TemplateId::kGroup;
     static constexpr int kRows = 5;
 
-    // Programs are chosen through `chooser`, which must outlive the dialog; null is the
-    // open-file dialog.
-    explicit CGroupDlg(QWidget* parent = nullptr, FileChooser* chooser = nullptr);
+    // Programs are chosen through `chooser`, which must outlive the dialog.
+    CGroupDlg(QWidget* parent, FileChooser& chooser);
 
     // Does once for the process, ahead of time, what the first opening of an editor would
     // do only that once: an editor with one program is drawn off screen.
-    static void PrepareFirstOpening();
+    static void PrepareFirstOpening(FileChooser& chooser);
 
     std::array<QString, kRows> m_strPath;
     std::array<QString, kRows> m_strArguments;
@@ -64,8 +63,7 @@ private:
     // The spoken names of a row's buttons: its number and its program.
     void DescribeRow(int nRow);
 
-    ProgramFileDialog m_fileDialog;
-    FileChooser* m_chooser;
+    FileChooser& m_chooser;
     QCheckBox m_chkMinimized;
     ClickableIcon m_icoGroup;
     std::array<CIconButton, kRows> m_btnPath;

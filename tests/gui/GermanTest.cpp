@@ -140,7 +140,7 @@ void GermanTest::mainWindowAndMenus() {
     // Group names are the user's data ("Program Group1" by default), never translated.
     for (int n = 0; n < GroupTable::kGroupCount; ++n)
         ctl.Groups().m_strGroupName[n] = "Büro " + std::to_string(n + 1);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Programm Velkor"));
     QCOMPARE(MenuTexts(dlg.WindowMenu()),
              (QStringList{"Minimieren", "Schließen", "Info &über...", "&Minimiert starten",
@@ -165,8 +165,8 @@ void GermanTest::everyDialog_data() {
     QTest::addColumn<std::function<SecondaryDialog*()>>("make");
     QTest::addColumn<QString>("caption");
     static const FakeClock clock;
-    QTest::newRow("group editor") << std::function<SecondaryDialog*()>([] {
-        auto* dlg = new CGroupDlg;
+    QTest::newRow("group editor") << std::function<SecondaryDialog*()>([this] {
+        auto* dlg = new CGroupDlg(nullptr, m_services.chooser);
         dlg->m_strPath[0] = QStringLiteral("/bin/sh");
         dlg->m_strGroupName = QStringLiteral("Gruppe 1");
         return dlg;
@@ -242,7 +242,7 @@ void GermanTest::anotherLanguageFallsBackToEnglish() {
     InstallTranslations(*qApp, QLocale(QLocale::Japanese));
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Program Velkor"));
     QCOMPARE(MenuTexts(*dlg.TrayIcon().TrayMenu()),
              (QStringList{"&Show Program Velkor", "&Info about...", "&Exit"}));

@@ -73,6 +73,7 @@ private:
     void MakeThemeIcon(const QString& name, Qt::GlobalColor color);
 
     QTemporaryDir m_dir;
+    FakeFileChooser m_chooser;  // for the tests that choose no program
 };
 
 void GroupDlgTest::Make(const QString& name, const QByteArray& content, bool executable) {
@@ -166,7 +167,7 @@ void GroupDlgTest::rowsShowTheirPrograms() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QString, picture);
-    CGroupDlg dlg;
+    CGroupDlg dlg(nullptr, m_chooser);
     const QString path = name.isEmpty() ? QString() : File(name);
     dlg.m_strPath[4] = path;  // the last row: a loop one short would miss it
     dlg.m_strArguments[4] = QStringLiteral("-a");
@@ -187,7 +188,7 @@ void GroupDlgTest::rowsShowTheirPrograms() {
 }
 
 void GroupDlgTest::buttonsAndTips() {
-    CGroupDlg dlg;
+    CGroupDlg dlg(nullptr, m_chooser);
     dlg.m_strGroupName = QStringLiteral("Office");
     dlg.m_nGroupIcon = 9;
     dlg.m_bShowMini = 1;
@@ -214,7 +215,7 @@ void GroupDlgTest::buttonsAndTips() {
 }
 
 void GroupDlgTest::emptyGroupHandsBackIconZero() {
-    CGroupDlg dlg;
+    CGroupDlg dlg(nullptr, m_chooser);
     dlg.m_nGroupIcon = 7;
     bool driven = false, picked = false;
     QImage shownAfterPick;
@@ -256,7 +257,7 @@ void GroupDlgTest::deletingRows() {
     QFETCH(int, row);
     QFETCH(int, icon);
     QFETCH(QString, groupPicture);
-    CGroupDlg dlg;
+    CGroupDlg dlg(nullptr, m_chooser);
     for (int r : filled)
         dlg.m_strPath[r] = File("velkor-test-app");
     dlg.m_nGroupIcon = 12;
@@ -279,7 +280,7 @@ void GroupDlgTest::deleteThenOkAndThenCancel_data() {
 void GroupDlgTest::deleteThenOkAndThenCancel() {
     QFETCH(int, key);
     QFETCH(int, result);
-    CGroupDlg dlg;
+    CGroupDlg dlg(nullptr, m_chooser);
     dlg.m_strPath[1] = File("velkor-test-app");
     dlg.m_strArguments[1] = QStringLiteral("--one");
     dlg.m_strPath[3] = File("notes.txt");
@@ -337,7 +338,7 @@ void GroupDlgTest::browsing() {
     QFETCH(QString, picture);
     FakeFileChooser chooser;
     chooser.answer = chosen.isEmpty() ? QString() : File(chosen);
-    CGroupDlg dlg(nullptr, &chooser);
+    CGroupDlg dlg(nullptr, chooser);
     dlg.m_strPath[2] = File("velkor-test-app");
     dlg.m_strArguments[2] = QStringLiteral("-x");
     dlg.Create();
@@ -355,7 +356,7 @@ void GroupDlgTest::browsing() {
 void GroupDlgTest::browsingKeepsTheTick() {
     FakeFileChooser chooser;
     chooser.answer = File("velkor-test-app");
-    CGroupDlg dlg(nullptr, &chooser);
+    CGroupDlg dlg(nullptr, chooser);
     bool driven = false;
     OnNextModal(
         [&](QWidget* editor) {
@@ -372,7 +373,7 @@ void GroupDlgTest::browsingKeepsTheTick() {
 }
 
 void GroupDlgTest::emptyNameIsAccepted() {
-    CGroupDlg dlg;
+    CGroupDlg dlg(nullptr, m_chooser);
     dlg.m_strGroupName = QStringLiteral("Games");
     bool driven = false, named = false;
     QString initialText;
@@ -401,7 +402,7 @@ void GroupDlgTest::emptyNameIsAccepted() {
 }
 
 void GroupDlgTest::argumentsAreEditedPerRow() {
-    CGroupDlg dlg;
+    CGroupDlg dlg(nullptr, m_chooser);
     dlg.m_strPath[3] = File("velkor-test-app");
     dlg.m_strArguments[3] = QStringLiteral("old");
     dlg.Create();
@@ -439,7 +440,7 @@ void GroupDlgTest::argumentsAreEditedPerRow() {
 }
 
 void GroupDlgTest::pickerWithoutAClickKeepsTheIcon() {
-    CGroupDlg dlg;
+    CGroupDlg dlg(nullptr, m_chooser);
     dlg.m_strPath[0] = File("velkor-test-app");
     dlg.m_nGroupIcon = 20;
     dlg.Create();
@@ -522,7 +523,7 @@ void GroupDlgTest::fileDialogSetUp() {
 
 void GroupDlgTest::preparingLeavesNothingBehind() {
     const QWidgetList before = QApplication::topLevelWidgets();
-    CGroupDlg::PrepareFirstOpening();
+    CGroupDlg::PrepareFirstOpening(m_chooser);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(QApplication::topLevelWidgets().size(), before.size());
     QVERIFY(QApplication::activeModalWidget() == nullptr);

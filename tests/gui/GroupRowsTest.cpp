@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +56,7 @@ void GroupRowsTest::initTestCase() {
 }
 
 void GroupRowsTest::init() {
+    m_services.chooser = FakeFileChooser();
     QFile::remove(QString::fromStdString(SettingsFilePath().string()));
 }
 
@@ -75,7 +75,7 @@ void GroupRowsTest::editorResultReachesTheRowOnlyOnOk() {
     const bool ok = key == Qt::Key_Return;
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg main(ctl, m_services.area, m_services.opener);
+    CVelkorDlg main(ctl, m_services.area, m_services.opener, m_services.chooser);
     GroupTable& t = ctl.Groups();
     // Group 3 is entries 15 to 19; its neighbours' entries 14 and 20 must stay as they are.
     for (int i = 14; i <= 20; ++i) {
@@ -107,15 +107,10 @@ void GroupRowsTest::editorResultReachesTheRowOnlyOnOk() {
             seenShowMini = editor->m_bShowMini;
 
             editor->DeleteButton(0).click();
-            OnNextModal(
-                [&newProgram](QWidget* files) {
-                    auto* dialog = qobject_cast<QFileDialog*>(files);
-                    QVERIFY(dialog != nullptr);
-                    dialog->selectFile(newProgram);
-                    QTest::keyClick(dialog, Qt::Key_Return);
-                },
-                browsed);
+            m_services.chooser.answer = newProgram;
             editor->PathButton(4).click();
+            browsed = m_services.chooser.asked == 1 && m_services.chooser.askedParent == editor &&
+                      m_services.chooser.askedPath == QStringLiteral("/bin/p19");
             editor->MinimizedCheck().click();
             OnNextModal(
                 [](QWidget* entry) {
@@ -195,7 +190,7 @@ void GroupRowsTest::alarmFromTheKeyboardReachesTheRowOnlyOnOk() {
     const bool ok = lastKey == Qt::Key_Return;
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg main(ctl, m_services.area, m_services.opener);
+    CVelkorDlg main(ctl, m_services.area, m_services.opener, m_services.chooser);
     GroupTable& t = ctl.Groups();
     t.m_nHour[2] = 7;
     t.m_nMinute[2] = 5;

@@ -77,7 +77,7 @@ bool KeyboardTest::ShowActive(CVelkorDlg& dlg) {
 void KeyboardTest::tabWalksTheRowsInTemplateOrder() {
     VelkorController controller(m_services.clock, m_services.shell, m_services.sound,
                                 m_services.autostart);
-    CVelkorDlg dlg(controller, m_services.area, m_services.opener);
+    CVelkorDlg dlg(controller, m_services.area, m_services.opener, m_services.chooser);
     QVERIFY(ShowActive(dlg));
     QList<QWidget*> expected;
     for (int g = 0; g < GroupTable::kGroupCount; ++g) {
@@ -117,7 +117,7 @@ void KeyboardTest::keyOnAStartButtonStartsThatGroup() {
     QFETCH(int, group);
     VelkorController controller(m_services.clock, m_services.shell, m_services.sound,
                                 m_services.autostart);
-    CVelkorDlg dlg(controller, m_services.area, m_services.opener);
+    CVelkorDlg dlg(controller, m_services.area, m_services.opener, m_services.chooser);
     GiveEveryGroupAProgram(controller.Groups());
     QVERIFY(ShowActive(dlg));
     // From the first name button, the start button of row g is 3g + 2 stops on.
@@ -134,7 +134,7 @@ void KeyboardTest::keyOnAStartButtonStartsThatGroup() {
 void KeyboardTest::groupEditorFromTheKeyboard() {
     VelkorController controller(m_services.clock, m_services.shell, m_services.sound,
                                 m_services.autostart);
-    CVelkorDlg dlg(controller, m_services.area, m_services.opener);
+    CVelkorDlg dlg(controller, m_services.area, m_services.opener, m_services.chooser);
     QVERIFY(ShowActive(dlg));
     QCOMPARE(controller.Groups().m_bShowMini[0], 0);
 

@@ -66,7 +66,7 @@ void MainWindowTest::cleanup() {
 void MainWindowTest::startsWithDefaultsWithoutASettingsFile() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     const QImage emptySlot = IconImage(LoadVelkorIcon(133));
     const QImage launch = IconImage(LoadVelkorIcon(132));
     for (int g = 0; g < 5; ++g) {
@@ -104,7 +104,7 @@ void MainWindowTest::showsOddValuesFromTheSettingsFile() {
                    "GroupName5=\nHour5=9\nMinute5=10\nSetAlarm5=-1\n"));
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     struct Row {
         QString caption;
         QColor normal, hover;
@@ -150,7 +150,7 @@ void MainWindowTest::timeFontHasTheCellHeightOfElevenPoints() {
 void MainWindowTest::escapeAndOkLeaveTheWindowOpen() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     QSignalSpy ended(&ctl, &VelkorController::QuitRequested);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -166,7 +166,7 @@ void MainWindowTest::escapeAndOkLeaveTheWindowOpen() {
 void MainWindowTest::closeRequestSavesAndEndsTheRun() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     FillWorkedExample(ctl.Groups());
     QSignalSpy ended(&ctl, &VelkorController::QuitRequested);
     dlg.show();
@@ -182,7 +182,7 @@ void MainWindowTest::closeRequestSavesAndEndsTheRun() {
 void MainWindowTest::quitSignalSavesAndEndsTheRun() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     SessionGuard guard(ctl);
     ctl.Groups().m_nHour[2] = 21;
     bool nestedEnded = false;
@@ -204,7 +204,7 @@ void MainWindowTest::quitSignalSavesAndEndsTheRun() {
 void MainWindowTest::startButtonLaunchesItsGroup() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     GroupTable& t = ctl.Groups();
     t.m_strPath[GroupTable::ProgramIndex(3, 0)] = "/bin/first";
     t.m_strArguments[GroupTable::ProgramIndex(3, 0)] = "-a \"b c\"";

@@ -96,7 +96,7 @@ void MainWindowTrayTest::everyMinimiseGoesToTheTrayAndSaves() {
     QFETCH(WindowAction, minimise);
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     QCOMPARE(m_services.area.adds, 1);  // created and taken out at once
     QVERIFY(!m_services.area.iconIn);
     dlg.show();
@@ -117,7 +117,7 @@ void MainWindowTrayTest::everyMinimiseGoesToTheTrayAndSaves() {
 void MainWindowTrayTest::leftClickOnTheTrayShowsTheWindow() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     ctl.HideToTray();
@@ -142,7 +142,7 @@ void MainWindowTrayTest::leftClickOnTheTrayShowsTheWindow() {
 void MainWindowTrayTest::trayExitWritesNothingAndEndsTheRun() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     QSignalSpy ended(&ctl, &VelkorController::QuitRequested);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -189,7 +189,7 @@ void MainWindowTrayTest::windowMenuOpensFromMouseAndKeys() {
     QFETCH(WindowAction, open);
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     open(ctl, dlg);
@@ -220,7 +220,7 @@ void MainWindowTrayTest::windowMenuChecksTheLoadedOptions() {
         WriteSettings(settings);
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     QTEST(ItemOf(dlg.WindowMenu(), kCmdStartIconized)->isChecked(), "startIconized");
     QTEST(ItemOf(dlg.WindowMenu(), kCmdPlaySound)->isChecked(), "playSound");
     QVERIFY(!ItemOf(dlg.WindowMenu(), kCmdAbout)->isChecked());
@@ -230,7 +230,7 @@ void MainWindowTrayTest::windowMenuChecksTheLoadedOptions() {
 void MainWindowTrayTest::windowMenuTogglesWriteNothing() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     QAction* iconized = ItemOf(dlg.WindowMenu(), kCmdStartIconized);
     QAction* sound = ItemOf(dlg.WindowMenu(), kCmdPlaySound);
     struct Step {
@@ -257,7 +257,7 @@ void MainWindowTrayTest::windowMenuTogglesWriteNothing() {
 void MainWindowTrayTest::windowMenuCloseSavesAndEndsTheRun() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     QSignalSpy ended(&ctl, &VelkorController::QuitRequested);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -272,7 +272,7 @@ void MainWindowTrayTest::withoutATrayMinimisingKeepsTheWindowOnTheTaskbar() {
     {
         VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                              m_services.autostart);
-        CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+        CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
         QVERIFY(!dlg.TrayIcon().IsActive());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -286,7 +286,7 @@ void MainWindowTrayTest::withoutATrayMinimisingKeepsTheWindowOnTheTaskbar() {
     WriteSettings("[Velkor]\nStartIconized=1\n");
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     ctl.OnTimer();
@@ -330,7 +330,7 @@ void MainWindowTrayTest::aTrayThatAppearsTakesTheWaitingWindow() {
     m_services.area.available = false;
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     before(ctl, dlg);
@@ -355,7 +355,7 @@ void MainWindowTrayTest::aTrayThatGoesAwayGivesTheWindowBack() {
     // end check on a real panel looks at that.
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     dlg.showMinimized();
@@ -382,7 +382,7 @@ void MainWindowTrayTest::aTrayThatGoesAwayGivesTheWindowBack() {
 void MainWindowTrayTest::windowMenuMinimizeHidesWithoutTheWindowManager() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     ItemOf(dlg.WindowMenu(), kCmdSysMinimize)->trigger();
@@ -411,7 +411,7 @@ void MainWindowTrayTest::aboutBoxOpensFromBothMenus() {
     QFETCH(WindowAction, choose);
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     bool driven = false, opened = false;

@@ -114,7 +114,7 @@ void OneCopyTest::secondStartShowsTheFirstWindow() {
     // This process is the first copy, so its window can be looked at.
     FakeServices services;
     VelkorController ctl(services.clock, services.shell, services.sound, services.autostart);
-    CVelkorDlg dlg(ctl, services.area, services.opener);
+    CVelkorDlg dlg(ctl, services.area, services.opener, services.chooser);
     SingleInstance first(SettingsFile());
     QCOMPARE(first.ClaimOrHandOver(), SingleInstance::Claim::First);
     connect(&first, &SingleInstance::ShowRequested, &dlg, &CVelkorDlg::ShowFromTray);

@@ -115,7 +115,7 @@ void ScreenReaderTest::mainRowsSayTheirGroup() {
     QVERIFY(SaveSettingsFile(table, SettingsFilePath()));
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
 
     CIconButton& name = dlg.NameButton(group);
     CIconButton& timer = dlg.TimeButton(group);
@@ -145,7 +145,7 @@ void ScreenReaderTest::mainRowsSayTheirGroup() {
 void ScreenReaderTest::mainRowsFollowTheirGroup() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    CVelkorDlg dlg(ctl, m_services.area, m_services.opener);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
 
     // The alarm switched on in the alarm dialog, from its keyboard: Tab twice, Space, Enter.
     bool driven = false;
@@ -181,7 +181,7 @@ void ScreenReaderTest::mainRowsFollowTheirGroup() {
 }
 
 void ScreenReaderTest::editorRowsSayTheirNumberAndProgram() {
-    CGroupDlg dlg;
+    CGroupDlg dlg(nullptr, m_services.chooser);
     dlg.m_strPath[0] = m_dir.filePath(QStringLiteral("mailer"));
     dlg.m_strPath[4] = QStringLiteral("/no/such/folder/gone.exe");  // shows "..."
     dlg.Create();
@@ -255,7 +255,7 @@ void ScreenReaderTest::groupIconFromTheKeyboard_data() {
 
 void ScreenReaderTest::groupIconFromTheKeyboard() {
     QFETCH(int, key);
-    CGroupDlg editor;
+    CGroupDlg editor(nullptr, m_services.chooser);
     editor.m_strPath[0] = m_dir.filePath(QStringLiteral("mailer"));
     editor.m_nGroupIcon = 3;
     bool driven = false;

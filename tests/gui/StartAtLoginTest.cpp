@@ -52,7 +52,7 @@ void StartAtLoginTest::checkMarkFollowsTheFile() {
     QFile::remove(QString::fromStdString(SettingsFilePath().string()));
     FakeServices services;
     VelkorController ctl(services.clock, services.shell, services.sound, services.autostart);
-    CVelkorDlg dlg(ctl, services.area, services.opener);
+    CVelkorDlg dlg(ctl, services.area, services.opener, services.chooser);
     QAction* item = LoginItem(dlg);
     QVERIFY(item != nullptr);
     QVERIFY(item->isCheckable());
@@ -96,7 +96,7 @@ void StartAtLoginTest::aFailedWriteLeavesAWarningAndTheOldState() {
     blocker.close();
     FakeServices services;
     VelkorController ctl(services.clock, services.shell, services.sound, services.autostart);
-    CVelkorDlg dlg(ctl, services.area, services.opener);
+    CVelkorDlg dlg(ctl, services.area, services.opener, services.chooser);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^velkor: cannot change start at login"));
     LoginItem(dlg)->trigger();
     QVERIFY(!LoginItem(dlg)->isChecked());
