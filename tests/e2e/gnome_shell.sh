@@ -29,22 +29,25 @@ if [ "${1:-}" != "--inside" ]; then
     fi
     dir=$(mktemp -d)
     trap 'rm -rf "$dir"' EXIT
+    # The build may lie in a folder closed to others (a clone under `mktemp -d`): the test
+    # user runs copies of what it needs, staged in its own folder and removed with it.
+    mkdir "$dir/stage"
+    staged=()
+    for file in "$VELKOR" "$VELKOR_TEST_WINDOW" "$VELKOR_SHELL_EXTENSION" "$VELKOR_E2E_LIB" "$0"; do
+        cp -r "$file" "$dir/stage/" || outside_fail "cannot stage $file"
+        staged+=("$dir/stage/$(basename "$file")")
+    done
     as_user=()
     if [ "$(id -u)" -eq 0 ]; then
         as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-        chown nobody:nogroup "$dir"
+        chown -R nobody:nogroup "$dir"
     fi
     chmod 700 "$dir"
-    for file in "$VELKOR" "$VELKOR_TEST_WINDOW" "$VELKOR_SHELL_EXTENSION/extension.js" \
-        "$VELKOR_E2E_LIB" "$0"; do
-        "${as_user[@]}" test -r "$file" ||
-            outside_fail "user ${as_user:+nobody }cannot read $file (a folder on the way is closed to others)"
-    done
     began=$SECONDS
     status=0
-    "${as_user[@]}" env -i PATH="$PATH" HOME="$dir" VELKOR="$VELKOR" \
-        VELKOR_TEST_WINDOW="$VELKOR_TEST_WINDOW" VELKOR_SHELL_EXTENSION="$VELKOR_SHELL_EXTENSION" \
-        VELKOR_E2E_LIB="$VELKOR_E2E_LIB" bash ${VELKOR_E2E_TRACE:+-x} "$0" --inside "$dir" || status=$?
+    "${as_user[@]}" env -i PATH="$PATH" HOME="$dir" VELKOR="${staged[0]}" \
+        VELKOR_TEST_WINDOW="${staged[1]}" VELKOR_SHELL_EXTENSION="${staged[2]}" \
+        VELKOR_E2E_LIB="${staged[3]}" bash ${VELKOR_E2E_TRACE:+-x} "${staged[4]}" --inside "$dir" || status=$?
     echo "run time: $((SECONDS - began)) s"
     exit "$status"
 fi
