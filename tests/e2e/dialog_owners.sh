@@ -53,30 +53,20 @@ click_at_units() {
     local window=$1 x=$2 y=$3
     xdotool mousemove --window "$window" $((x * 6 / 4)) $((y * 13 / 8)) click 1
 }
-key_on() {
-    local window=$1
-    shift
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
-    local key
-    for key in "$@"; do
-        xdotool key "$key"
-        sleep 0.3
-    done
-}
 
-open_from "$main" "the about box" key_on "$main" shift+F10 a
+open_from "$main" "the about box" xsession_keys "$main" shift+F10 a
 close "$opened"
 
 # The alarm dialog from the first time button, and the message box of an empty hour field.
-open_from "$main" "the alarm dialog" key_on "$main" Tab space
+open_from "$main" "the alarm dialog" xsession_keys "$main" Tab space
 alarm=$opened
-open_from "$alarm" "the alarm dialog's message box" key_on "$alarm" BackSpace Tab
-key_on "$opened" Return
+open_from "$alarm" "the alarm dialog's message box" xsession_keys "$alarm" BackSpace Tab
+xsession_keys "$opened" Return
 close "$alarm"
 
 # The group editor from the first name button, and the dialogs it opens.
-key_on "$main" shift+Tab
-open_from "$main" "the group editor" key_on "$main" space
+xsession_keys "$main" shift+Tab
+open_from "$main" "the group editor" xsession_keys "$main" space
 editor=$opened
 open_from "$editor" "the text entry" click_at_units "$editor" 126 13
 close "$opened"

@@ -61,18 +61,8 @@ $all"
 $left"
     echo "$what: German ($# texts checked)"
 }
-key_on() {
-    local window=$1
-    shift
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
-    local key
-    for key in "$@"; do
-        xdotool key "$key"
-        sleep 0.3
-    done
-}
 close() {
-    key_on "$1" Escape
+    xsession_keys "$1" Escape
     closed() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
     xsession_wait_for 20 closed "$1" || fail "Escape left '$(xdotool getwindowname "$1")' open"
 }
@@ -90,7 +80,7 @@ focus_log="$XSESSION_DIR/focus"
 /usr/bin/python3 "$(dirname "$0")/atspi_texts.py" "$pid" --focus 10 >"$focus_log" &
 listener=$!
 xsession_wait_for 20 grep -q listening "$focus_log" || fail "cannot follow the focus over AT-SPI"
-key_on "$main" shift+F10 Down Down Down Down Down Down Escape
+xsession_keys "$main" shift+F10 Down Down Down Down Down Down Escape
 wait "$listener"
 for entry in Minimieren Schließen "Info über..." "Minimiert starten" "Klang abspielen" \
     "Bei Anmeldung starten"; do
@@ -99,24 +89,24 @@ $(cat "$focus_log")"
 done
 ! grep -E "$english" "$focus_log" || fail "window menu: English entries announced"
 echo "window menu: German"
-key_on "$main" shift+F10 Down Down Down Return
+xsession_keys "$main" shift+F10 Down Down Down Return
 about=$(wait_window "Info über")
 expect_german "about box" "Programm Velkor v" "von den Velkor-Entwicklern"
 close "$about"
 
 # The alarm dialog from the first time button; an empty hour field is refused.
-key_on "$main" Tab space
+xsession_keys "$main" Tab space
 alarm=$(wait_window "Wecker stellen")
 expect_german "alarm dialog" "|Std.|" "|Minute|" "|Wecker an|" "|Jetzt: " "|Start um: 00:00|"
-key_on "$alarm" BackSpace Tab
+xsession_keys "$alarm" BackSpace Tab
 xsession_wait_for 20 window_named Velkor || fail "no message box for the empty hour"
 box=$(window_named Velkor)
 expect_german "message box" "Geben Sie bitte eine ganze Zahl ein." "push button|OK|"
-key_on "$box" Return
+xsession_keys "$box" Return
 close "$alarm"
 
 # The group editor from the first name button, and the dialogs it opens.
-key_on "$main" shift+Tab space
+xsession_keys "$main" shift+Tab space
 editor=$(wait_window "Program Group1")
 expect_german "group editor" "|Symbol und Name:|" "|Minimiert starten|" "|Gruppennamen ändern" \
     "Eintrag entfernen" "Argumente angeben" "Programmpfad ändern" "Änderungen übernehmen" \

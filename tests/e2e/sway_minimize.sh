@@ -17,14 +17,8 @@ if [ "${1:-}" != "--inside" ]; then
     done
     dir=$(mktemp -d)
     trap 'rm -rf "$dir"' EXIT
-    # The build may lie in a folder closed to others (a clone under `mktemp -d`): the test
-    # user runs copies of what it needs, staged in its own folder and removed with it.
-    mkdir "$dir/stage"
-    staged=()
-    for file in "$VELKOR" "$VELKOR_SNI_WATCHER" "$VELKOR_E2E_LIB" "$0"; do
-        cp "$file" "$dir/stage/" || fail_outside "cannot stage $file"
-        staged+=("$dir/stage/$(basename "$file")")
-    done
+    source "$VELKOR_E2E_LIB"
+    xsession_stage "$dir" "$VELKOR" "$VELKOR_SNI_WATCHER" "$VELKOR_E2E_LIB" "$0" || exit 1
     as_user=()
     if [ "$(id -u)" -eq 0 ]; then
         as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)

@@ -108,3 +108,31 @@ xsession_fail() {
     echo "$*" >&2
     exit 1
 }
+
+# Types KEYS into WINDOW, one at a time, each given time to take effect.
+#   xsession_keys WINDOW KEY...
+xsession_keys() {
+    local window=$1
+    shift
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    local key
+    for key in "$@"; do
+        xdotool key "$key"
+        sleep 0.3
+    done
+}
+
+# Copies FILEs (or folders) into DIR/stage and lists the copies in the array `staged`, in the
+# same order: the build may lie in a folder closed to others (a clone under `mktemp -d`), so a
+# check that runs as another user runs copies kept in its own folder, removed with it.
+#   xsession_stage DIR FILE...
+xsession_stage() {
+    local dir=$1 file
+    shift
+    mkdir "$dir/stage"
+    staged=()
+    for file in "$@"; do
+        cp -r "$file" "$dir/stage/" || { echo "FAIL: cannot stage $file" >&2; return 1; }
+        staged+=("$dir/stage/$(basename "$file")")
+    done
+}
