@@ -33,13 +33,13 @@ void WallClockTimer::Aim(WallInstant at) {
     }
     const auto sinceEpoch = at.time_since_epoch();
     const auto whole = floor<seconds>(sinceEpoch);
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(whole.count());
-    spec.it_value.tv_nsec =
+    itimerspec aim{};
+    aim.it_value.tv_sec = static_cast<time_t>(whole.count());
+    aim.it_value.tv_nsec =
         static_cast<long>(duration_cast<nanoseconds>(sinceEpoch - whole).count());
-    if (spec.it_value.tv_sec <= 0 && spec.it_value.tv_nsec == 0)
-        spec.it_value.tv_nsec = 1;  // an all-zero value would disarm it instead
-    if (timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) != 0) {
+    if (aim.it_value.tv_sec <= 0 && aim.it_value.tv_nsec == 0)
+        aim.it_value.tv_nsec = 1;  // an all-zero value would disarm it instead
+    if (timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &aim, nullptr) != 0) {
         qWarning("velkor: cannot aim the wall-clock timer: %s", std::strerror(errno));
         return;
     }
