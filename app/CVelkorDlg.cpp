@@ -31,6 +31,9 @@ constexpr unsigned kTipEditGroup = 7;
 constexpr unsigned kTipLaunchGroup = 8;
 constexpr unsigned kTipSetTimer = 9;
 
+// Longer than the compositor takes to grant the activations Qt asks for as the focus moves.
+constexpr int kFocusReturnSettleMs = 500;
+
 constexpr QColor kAlarmOnText{255, 0, 0};
 constexpr QColor kAlarmOnHoverText{255, 100, 100};
 constexpr QColor kAlarmOffText{0, 0, 255};
@@ -42,6 +45,10 @@ void ConnectItem(const QMenu& menu, unsigned nCommand, const Receiver* receiver,
     QAction* item = MenuItem(menu, nCommand);
     Q_ASSERT(item != nullptr);
     QObject::connect(item, &QAction::triggered, receiver, slot);
+}
+
+bool IsWayland() {
+    return QGuiApplication::platformName() == QLatin1String("wayland");
 }
 
 }  // namespace
@@ -236,12 +243,25 @@ void CVelkorDlg::OnHideRequested() {
         hide();
         m_trayIcon.ShowIcon();
     } else if (!isMinimized()) {
-        // Without a notification area a hidden window could never be brought back. The
-        // state change this makes is the controller's own hide, not a second one to save.
-        m_bMinimizingForController = true;
-        showMinimized();
-        m_bMinimizingForController = false;
+        // Without a notification area a hidden window could never be brought back.
+        MinimizeForController();
+        // On Wayland Qt asks the compositor to activate the window each time its focus moves,
+        // as it does when the window menu that asked for this closes; the grant comes tens of
+        // milliseconds after the minimise and undoes it (GNOME). Once it has come, the window
+        // is minimised again if it was brought back.
+        if (IsWayland())
+            QTimer::singleShot(kFocusReturnSettleMs, this, [this] {
+                if (m_bWaitingForTray && isVisible() && isActiveWindow())
+                    MinimizeForController();
+            });
     }
+}
+
+void CVelkorDlg::MinimizeForController() {
+    // The state change this makes is the controller's own hide, not a second one to save.
+    m_bMinimizingForController = true;
+    showMinimized();
+    m_bMinimizingForController = false;
 }
 
 void CVelkorDlg::OnQuitRequested() {
@@ -293,8 +313,7 @@ void CVelkorDlg::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // Restored by the user: the window no longer waits for a tray. Not on Wayland, where no
     // minimised state reaches the window: there Qt drops its own at the next configure.
-    if (event->type() == QEvent::WindowStateChange && !isMinimized() &&
-        QGuiApplication::platformName() != QLatin1String("wayland"))
+    if (event->type() == QEvent::WindowStateChange && !isMinimized() && !IsWayland())
         m_bWaitingForTray = false;
     // The window manager owns the minimise button, and its title bar menu, keys and taskbar
     // minimise the window too; all of them reach us only as this state change, so every

@@ -73,6 +73,7 @@ private:
     // Into the tray where there is one; minimised on the taskbar otherwise, so the window
     // stays reachable.
     void OnHideRequested();
+    void MinimizeForController();
     void OnQuitRequested();
     void OnMinimized();
     void CreateWindowMenu();

@@ -5,8 +5,13 @@
 # minimised and an unmarked group's show, all leaving the focus where it was, from an alarm
 # with Velkor on Wayland and from a click with Velkor on X11. Without Velkor's extension:
 # nothing breaks, and X11 programs are still minimised (ten fresh starts with Velkor on X11,
-# one with Velkor on Wayland). The shell runs with --unsafe-mode only so that the check can
-# read the windows' state through org.gnome.Shell.Eval. Under root everything runs as
+# one with Velkor on Wayland). Velkor on Wayland without a tray: "Start Iconized" starts
+# minimised, and the window menu's "Minimize" leaves the window minimised once the menu has
+# closed; the AppIndicator extension turned on later takes the waiting window into its tray.
+# There a left click on the icon opens the menu and a double click brings the window back;
+# "Start Iconized" with the tray goes straight into it; one registration per trip. The shell
+# runs with --unsafe-mode only so that the check can read the windows' state and drive a
+# virtual keyboard and mouse through org.gnome.Shell.Eval. Under root everything runs as
 # `nobody`, as the shell's session would.
 set -euo pipefail
 outside_fail() {
@@ -97,6 +102,47 @@ focused() {
     shell_value "global.display.focus_window ? global.display.focus_window.get_title() : ''"
 }
 
+# Runs the script given with the shell's virtual keyboard `kb` and mouse `ptr`, `t()` giving
+# the event time.
+input() {
+    shell_eval "(() => { const Clutter = imports.gi.Clutter, GLib = imports.gi.GLib;
+        const seat = Clutter.get_default_backend().get_default_seat();
+        global._velkorKeyboard = global._velkorKeyboard ||
+            seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
+        global._velkorMouse = global._velkorMouse ||
+            seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
+        const kb = global._velkorKeyboard, ptr = global._velkorMouse, t = () => GLib.get_monotonic_time();
+        $1; return 'done'; })()" | grep -q done
+}
+# A keyboard and mouse for the windows started after this; a window that took the focus
+# before the keyboard came never gets its keys, nor does one while the overview that a
+# session starts in is open.
+start_input() {
+    input "" || fail "no virtual keyboard and mouse in the shell"
+    shell_eval "Main.overview.hide()" >/dev/null
+    xsession_wait_for 10 overview_closed || fail "the overview did not close"
+}
+# Presses and releases the keys given (Clutter's names), the first ones held for the last.
+keys() {
+    local script="" key
+    for key in "$@"; do script+="kb.notify_keyval(t(), Clutter.KEY_$key, Clutter.KeyState.PRESSED);"; done
+    for key in "$@"; do script+="kb.notify_keyval(t(), Clutter.KEY_$key, Clutter.KeyState.RELEASED);"; done
+    input "$script" || fail "the keys $* were not typed"
+}
+# Clicks the primary button the number of times given on the tray icon in the top bar.
+indicator_js='Object.keys(Main.panel.statusArea).filter(k => k.startsWith("appindicator-")).map(k => Main.panel.statusArea[k])'
+click_tray_icon() {
+    input "const a = $indicator_js[0]; const [x, y] = a.get_transformed_position();
+        const [w, h] = a.get_transformed_size(); ptr.notify_absolute_motion(t(), x + w / 2, y + h / 2);
+        for (let i = 0; i < $1; i++) {
+            ptr.notify_button(t(), Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
+            ptr.notify_button(t(), Clutter.BUTTON_PRIMARY, Clutter.ButtonState.RELEASED);
+        }" || fail "no tray icon to click"
+}
+tray_menu_open() { [ "$(shell_value "String($indicator_js[0].menu.isOpen)")" = true ]; }
+tray_menu_closed() { ! tray_menu_open; }
+overview_closed() { [ "$(shell_value "String(Main.overview.visible)")" = false ]; }
+
 shell_pid=
 # Starts the shell with the extensions given enabled.
 start_shell() {
@@ -139,11 +185,22 @@ start_velkor() {
     xsession_wait_for 30 is_there "Program Velkor" || fail "Velkor's window did not appear on $platform"
 }
 is_there() { [ "$(window_state "$1")" != none ]; }
+is_gone() { ! is_there "$1"; }
 
 stop_velkor() {
     kill "$velkor_pid" 2>/dev/null || true
     wait "$velkor_pid" 2>/dev/null || true
     XSESSION_PIDS=${XSESSION_PIDS/$velkor_pid /}
+}
+
+# Starts Velkor on Wayland into the tray: no window shows, and its icon is registered.
+start_velkor_into_tray() {
+    local registered=$(($(registrations) + 1))
+    QT_QPA_PLATFORM=wayland "$VELKOR" >>"$dir/velkor.log" 2>&1 &
+    velkor_pid=$!
+    XSESSION_PIDS="$velkor_pid ${XSESSION_PIDS:-}"
+    expect_registrations $registered "Start Iconized with the tray"
+    ! is_there "Program Velkor" || fail "Start Iconized with the tray showed the window"
 }
 
 # The started programs are no children of ours: they are ended by the pids their windows give.
@@ -164,8 +221,21 @@ activate() {
 }
 has_focus() { [ "$(focused)" = "$1" ]; }
 
-# Waits for each titled window to show up in the state given ("minimized" or "shown"), none of
-# them with the focus, which stays with window `keeper`.
+# Tray items registered on the session bus, one per trip to the tray.
+registrations_log="$dir/registrations.log"
+xsession_spawn dbus-monitor --session "type='method_call',member='RegisterStatusNotifierItem'" \
+    >"$registrations_log" 2>/dev/null
+xsession_wait_for 10 grep -q . "$registrations_log" || fail "dbus-monitor did not start"
+registrations() { grep -c "member=RegisterStatusNotifierItem" "$registrations_log" || true; }
+expect_registrations() {
+    local n=$1 why=$2
+    xsession_wait_for 20 sh -c "[ \$(grep -c member=RegisterStatusNotifierItem '$registrations_log') -ge $n ]" || true
+    sleep 0.5  # a second registration of the same trip would come within this
+    [ "$(registrations)" -eq "$n" ] || fail "$why: $(registrations) registrations in all, not $n"
+}
+
+# Waits for each titled window to show up in the state given ("minimized", "shown" or "shown
+# focus") and stay so, the focus with window `keeper` (- for wherever it is).
 expect() {
     local state=$1 keeper=$2 title
     shift 2
@@ -182,7 +252,7 @@ expect() {
     for title in "$@"; do
         [ "$(window_state "$title")" = "$state" ] || fail "$title did not stay $state: $(window_state "$title")"
     done
-    has_focus "$keeper" || fail "the focus went to '$(focused)', not $keeper"
+    [ "$keeper" = - ] || has_focus "$keeper" || fail "the focus went to '$(focused)', not $keeper"
 }
 
 expect_minimized() {
@@ -235,7 +305,8 @@ echo "GNOME Shell up on $WAYLAND_DISPLAY, Xwayland on $DISPLAY"
 # Someone types in another window when the alarm comes.
 start_desk() {
     "$wayland_program" desk >/dev/null 2>&1 &
-    XSESSION_PIDS="$! $XSESSION_PIDS"
+    desk_pid=$!
+    XSESSION_PIDS="$desk_pid $XSESSION_PIDS"
     xsession_wait_for 20 is_there desk || fail "the desk window did not appear"
 }
 start_desk
@@ -251,8 +322,8 @@ for platform in wayland xcb; do
 done
 stop_shell
 
-# --- without it ---
-start_shell "'ubuntu-appindicators@ubuntu.com'"
+# --- without it, and without a tray until the AppIndicator extension is turned on ---
+start_shell ""
 start_desk
 for round in 1 2 3 4 5 6 7 8 9 10; do
     start_velkor xcb "${faked[@]}"
@@ -273,5 +344,59 @@ for title in plain-x11 plain-wayland; do
 done
 echo "ok: alarm, Velkor on Wayland, without the extension: the X11 program is minimised"
 stop_velkor
+end_programs
+kill "$desk_pid"
+wait "$desk_pid" 2>/dev/null || true
+XSESSION_PIDS=${XSESSION_PIDS/$desk_pid /}
+start_input
+
+printf '[Velkor]\nStartIconized=1\n' >"$settings"
+start_velkor wayland
+expect minimized - "Program Velkor"
+stop_velkor
+echo "ok: Start Iconized without a tray, on Wayland: minimised"
+
+# Qt's request to activate the window as the menu's focus goes back to it came after the
+# minimise and undid it in about half the rounds.
+printf '[Velkor]\n' >"$settings"
+start_velkor wayland
+for round in 1 2 3; do
+    activate "Program Velkor"
+    keys Shift_L F10
+    sleep 0.7
+    keys Down
+    sleep 0.3
+    keys Return
+    expect minimized - "Program Velkor"
+done
+echo "ok: the window menu's Minimize without a tray, on Wayland: minimised, 3 of 3 rounds"
+[ "$(registrations)" -eq 0 ] || fail "$(registrations) tray registrations without a tray"
+
+gsettings set org.gnome.shell enabled-extensions "['ubuntu-appindicators@ubuntu.com']"
+xsession_wait_for 20 is_gone "Program Velkor" || fail "the window did not go into the tray that came later"
+expect_registrations 1 "the tray that came later"
+echo "ok: the AppIndicator extension turned on later takes the minimised window into its tray"
+
+# The extension opens the menu on a left click and calls Activate on a double click.
+click_tray_icon 1
+xsession_wait_for 10 tray_menu_open || fail "a left click on the tray icon opened no menu"
+sleep 0.5
+! is_there "Program Velkor" || fail "a left click on the tray icon brought the window back"
+keys Escape
+xsession_wait_for 10 tray_menu_closed || fail "Escape did not close the tray menu"
+sleep 0.5
+click_tray_icon 2
+xsession_wait_for 10 is_there "Program Velkor" || fail "a double click on the tray icon did not bring the window back"
+expect "shown focus" "Program Velkor" "Program Velkor"
+echo "ok: a left click on the tray icon opens its menu, a double click brings the window back"
+stop_velkor
+
+printf '[Velkor]\nStartIconized=1\n' >"$settings"
+start_velkor_into_tray
+sleep 1
+! is_there "Program Velkor" || fail "Start Iconized with the tray: the window showed later"
+expect_registrations 2 "Start Iconized with the tray"
+stop_velkor
+echo "ok: Start Iconized with the tray: straight into it, one registration"
 stop_shell
 echo ok
