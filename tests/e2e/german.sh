@@ -39,6 +39,7 @@ texts() { timeout 60 /usr/bin/python3 "$(dirname "$0")/atspi_texts.py" "$pid"; }
 english='Launch|alarm|Edit|Delete|Specify|Accept|Change|Set Timer|Set Alarm|Time now|Hour|Info about|Minimize|Close|Select|Enter|Open|Cancel|Program [0-9]|Arguments'
 # Reads the program's accessible texts and checks that each of `expected...` is among them
 # and that no English is left.
+# A button's role reads "push button" on Debian 12's AT-SPI and "button" on later ones.
 expect_german() {
     local what=$1
     shift
@@ -71,7 +72,7 @@ click_at_units() { xdotool mousemove --window "$1" $(($2 * 6 / 4)) $(($3 * 13 / 
 
 main=$(wait_window "Programm Velkor")
 sleep 1
-expect_german "main window" "push button|Program Group1 starten|Programmgruppe starten: Program Group1" \
+expect_german "main window" "button|Program Group1 starten|Programmgruppe starten: Program Group1" \
     "Program Group1: Wecker aus, gestellt auf 00:00|Wecker stellen: Program Group1" \
     "|Programmgruppe bearbeiten: Program Group1"
 
@@ -101,7 +102,7 @@ expect_german "alarm dialog" "|Std.|" "|Minute|" "|Wecker an|" "|Jetzt: " "|Star
 xsession_keys "$alarm" BackSpace Tab
 xsession_wait_for 20 window_named Velkor || fail "no message box for the empty hour"
 box=$(window_named Velkor)
-expect_german "message box" "Geben Sie bitte eine ganze Zahl ein." "push button|OK|"
+expect_german "message box" "Geben Sie bitte eine ganze Zahl ein." "button|OK|"
 xsession_keys "$box" Return
 close "$alarm"
 
