@@ -37,8 +37,11 @@ open_from() {
     transient=$(xprop -id "$opened" WM_TRANSIENT_FOR | grep -o "0x[0-9a-f]*" || true)
     [ -n "$transient" ] && [ $((transient)) -eq $((owner)) ] ||
         fail "$what ($(xdotool getwindowname "$opened")) is transient for ${transient:-nothing}, not for its owner $(printf 0x%x "$owner")"
-    xprop -id "$opened" _NET_WM_ICON | grep -q "Icon (" ||
-        fail "$what carries no icon: $(xprop -id "$opened" _NET_WM_ICON | head -c 80)"
+    # Read whole first: grep -q ends at the first match, and under pipefail the writer's
+    # SIGPIPE on a long icon dump would fail the pipe although the icon is there.
+    local icon
+    icon=$(xprop -id "$opened" _NET_WM_ICON)
+    grep -q "Icon (" <<<"$icon" || fail "$what carries no icon: ${icon:0:80}"
     echo "$what: transient for its owner, with the icon"
 }
 close() {
