@@ -8,8 +8,9 @@
 # one with Velkor on Wayland). Velkor on Wayland without a tray: "Start Iconized" starts
 # minimised, and the window menu's "Minimize" leaves the window minimised once the menu has
 # closed; the AppIndicator extension turned on later takes the waiting window into its tray.
-# There a left click on the icon opens the menu and a double click brings the window back;
-# "Start Iconized" with the tray goes straight into it; one registration per trip. The shell
+# There a left click on the icon opens the menu, a double click brings the window back, the
+# window menu's "Minimize" goes into the tray, and "Start Iconized" goes straight into it; one
+# registration per trip. The shell
 # runs with --unsafe-mode only so that the check can read the windows' state and drive a
 # virtual keyboard and mouse through org.gnome.Shell.Eval. Under root everything runs as
 # `nobody`, as the shell's session would.
@@ -128,6 +129,15 @@ keys() {
     for key in "$@"; do script+="kb.notify_keyval(t(), Clutter.KEY_$key, Clutter.KeyState.PRESSED);"; done
     for key in "$@"; do script+="kb.notify_keyval(t(), Clutter.KEY_$key, Clutter.KeyState.RELEASED);"; done
     input "$script" || fail "the keys $* were not typed"
+}
+# Opens Velkor's window menu from the keyboard and takes its first item, "Minimize".
+window_menu_minimize() {
+    activate "Program Velkor"
+    keys Shift_L F10
+    sleep 0.7
+    keys Down
+    sleep 0.3
+    keys Return
 }
 # Clicks the primary button the number of times given on the tray icon in the top bar.
 indicator_js='Object.keys(Main.panel.statusArea).filter(k => k.startsWith("appindicator-")).map(k => Main.panel.statusArea[k])'
@@ -361,12 +371,7 @@ echo "ok: Start Iconized without a tray, on Wayland: minimised"
 printf '[Velkor]\n' >"$settings"
 start_velkor wayland
 for round in 1 2 3; do
-    activate "Program Velkor"
-    keys Shift_L F10
-    sleep 0.7
-    keys Down
-    sleep 0.3
-    keys Return
+    window_menu_minimize
     expect minimized - "Program Velkor"
 done
 echo "ok: the window menu's Minimize without a tray, on Wayland: minimised, 3 of 3 rounds"
@@ -389,13 +394,17 @@ click_tray_icon 2
 xsession_wait_for 10 is_there "Program Velkor" || fail "a double click on the tray icon did not bring the window back"
 expect "shown focus" "Program Velkor" "Program Velkor"
 echo "ok: a left click on the tray icon opens its menu, a double click brings the window back"
+window_menu_minimize
+xsession_wait_for 20 is_gone "Program Velkor" || fail "the window menu's Minimize did not go into the tray"
+expect_registrations 2 "the window menu's Minimize with the tray"
+echo "ok: the window menu's Minimize with the tray goes into it"
 stop_velkor
 
 printf '[Velkor]\nStartIconized=1\n' >"$settings"
 start_velkor_into_tray
 sleep 1
 ! is_there "Program Velkor" || fail "Start Iconized with the tray: the window showed later"
-expect_registrations 2 "Start Iconized with the tray"
+expect_registrations 3 "Start Iconized with the tray"
 stop_velkor
 echo "ok: Start Iconized with the tray: straight into it, one registration"
 stop_shell
