@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# GNOME Shell 43, headless, started here on a private runtime folder, session bus and a second
-# private bus standing in for the system bus; Xwayland runs beside it. With the AppIndicator
-# extension and Velkor's own extension: a marked group's X11 and Wayland programs end
-# minimised and an unmarked group's show, all leaving the focus where it was, from an alarm
+# GNOME Shell (43 on Debian 12, 48 on Debian 13), headless, started here on a private
+# runtime folder, session bus and a second private bus standing in for the system bus;
+# Xwayland runs beside it. With the AppIndicator extension and Velkor's own extension: a
+# marked group's X11 and Wayland programs end minimised and an unmarked group's show, all leaving the focus where it was, from an alarm
 # with Velkor on Wayland and from a click with Velkor on X11. Without Velkor's extension:
 # nothing breaks, and X11 programs are still minimised (ten fresh starts with Velkor on X11,
 # one with Velkor on Wayland). Velkor on Wayland without a tray: "Start Iconized" starts
