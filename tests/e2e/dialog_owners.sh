@@ -47,7 +47,7 @@ open_from() {
 close() {
     local window=$1
     xdotool windowactivate --sync "$window" 2>/dev/null || true
-    xdotool key Escape
+    xsession_key Escape
     closed() { ! xwininfo -id "$window" 2>/dev/null | grep -q IsViewable; }
     xsession_wait_for 20 closed || fail "Escape left $window open"
 }

@@ -64,10 +64,10 @@ for way in "click 3" "key Menu" "key shift+F10"; do
         xdotool mousemove --window "$main" 5 5 click 3
     else
         xdotool windowactivate --sync "$main" 2>/dev/null || true
-        xdotool key --window "$main" "${way#key }"
+        xsession_key --window "$main" "${way#key }"
     fi
     xsession_wait_for 20 has_popup || fail "$way on the window opened no window menu"
-    xdotool key Escape
+    xsession_key Escape
     xsession_wait_for 20 no_popup || fail "Escape did not close the window menu"
 done
 

@@ -65,9 +65,9 @@ expect_registrations 1 "with the window back on screen"
 
 # The window menu's Minimize, from the keyboard: Shift+F10, then its first item.
 xdotool windowactivate --sync "$main" 2>/dev/null || true
-xdotool key --window "$main" shift+F10
+xsession_key --window "$main" shift+F10
 sleep 0.5
-xdotool key Down Return
+xsession_key Down Return
 xsession_wait_for 20 hidden || fail "the window menu's Minimize did not hide the window"
 expect_registrations 2 "after the window menu's Minimize"
 stop_velkor

@@ -117,9 +117,55 @@ xsession_keys() {
     xdotool windowactivate --sync "$window" 2>/dev/null || true
     local key
     for key in "$@"; do
-        xdotool key "$key"
+        xsession_key "$key"
         sleep 0.3
     done
+}
+
+# Presses keys as `xdotool key` does (shift+F10, Down, a), but each key by its keycode. Given
+# a key's name, xdotool also holds the modifiers of the keymap's first rule that leads to the
+# key's base level; newer keymaps (xkb-data 2.48) open the function keys' rules with one for
+# Alt, so Shift+F10 came as Alt+Shift+F10, which icewm takes for itself.
+#   xsession_key [--window WINDOW] KEY...
+xsession_key() {
+    local options=() key
+    if [ "${1:-}" = --window ]; then
+        options=(--window "$2")
+        shift 2
+    fi
+    [ -s "$XSESSION_DIR/keymap" ] || xkbcomp -xkb "$DISPLAY" "$XSESSION_DIR/keymap" 2>/dev/null
+    for key in "$@"; do
+        local name=${key##*+} code
+        code=$(xsession_keycode "$name")
+        # xdotool reads a number as a keycode, but one digit as that digit's key; keycodes 8
+        # and 9 (Escape) have one level, so their names do as well.
+        [ "${#code}" -ge 2 ] || code=$name
+        xdotool key "${options[@]}" "${key%"$name"}$code"
+    done
+}
+
+# The keycode of the key whose base level is KEYSYM, in the keymap xsession_key saved.
+xsession_keycode() {
+    awk -v sym="$1" '
+        /^[ \t]*<[^>]+>[ \t]*=[ \t]*[0-9]+;/ {
+            gsub(/[ \t;]/, "")
+            split($0, pair, "=")
+            code[pair[1]] = pair[2]
+            next
+        }
+        /^[ \t]*key[ \t]+</ { name = $2; text = "" }
+        name != "" {
+            text = text " " $0
+            if (index(text, "};")) {
+                # The first symbol of the first list: "{ [ a, A ] }" or "symbols[Group1]= [ F10, ..."
+                if (match(text, /[{=][ \t]*\[[ \t]*[^], \t]+/)) {
+                    first = substr(text, RSTART, RLENGTH)
+                    sub(/.*\[[ \t]*/, "", first)
+                    if (first == sym) { print code[name]; exit }
+                }
+                name = ""
+            }
+        }' "$XSESSION_DIR/keymap"
 }
 
 # Copies FILEs (or folders) into DIR/stage and lists the copies in the array `staged`, in the

@@ -15,9 +15,9 @@ sleep 1
 # A dialog's caption is its own, with nothing of the program's name appended.
 main=$(xdotool search --limit 1 --pid "$velkor_pid" --onlyvisible --name "Program Velkor")
 xdotool windowactivate --sync "$main" 2>/dev/null || true
-xdotool key --window "$main" shift+F10
+xsession_key --window "$main" shift+F10
 sleep 0.5
-xdotool key a
+xsession_key a
 captions() {
     xdotool search --pid "$velkor_pid" --onlyvisible --name . getwindowname %@ 2>/dev/null || true
 }
@@ -30,7 +30,7 @@ caption=$(captions | grep '^Info about' | head -n 1)
     echo "the about box is captioned \"$caption\", not \"Info about\"" >&2
     exit 1
 }
-xdotool key Escape
+xsession_key Escape
 kill "$velkor_pid"
 wait "$velkor_pid" || {
     echo "Velkor ended with status $? on SIGTERM" >&2
