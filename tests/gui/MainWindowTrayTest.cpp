@@ -183,6 +183,13 @@ void MainWindowTrayTest::windowMenuOpensFromMouseAndKeys_data() {
     QTest::newRow("Shift+F10") << WindowAction([](VelkorController&, CVelkorDlg& dlg) {
         QTest::keyClick(&dlg.NameButton(0), Qt::Key_F10, Qt::ShiftModifier);
     });
+    // As the keys come from the windowing system: through the application's key handling,
+    // where a Qt may turn a key into a context menu event of its own.
+    QTest::newRow("Shift+F10 from the system")
+        << WindowAction([](VelkorController&, CVelkorDlg& dlg) {
+               dlg.NameButton(0).setFocus();
+               QTest::keyClick(dlg.windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+           });
 }
 
 void MainWindowTrayTest::windowMenuOpensFromMouseAndKeys() {
@@ -192,8 +199,10 @@ void MainWindowTrayTest::windowMenuOpensFromMouseAndKeys() {
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QSignalSpy shown(&dlg.WindowMenu(), &QMenu::aboutToShow);
     open(ctl, dlg);
     QCOMPARE(OpenPopup(), &dlg.WindowMenu());
+    QCOMPARE(shown.count(), 1);  // once, not again on top of itself
     QStringList texts;
     for (QAction* action : dlg.WindowMenu().actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
