@@ -1,19 +1,17 @@
 #!/usr/bin/env bash
-# GNOME Shell (43 on Debian 12, 48 on Debian 13), headless, started here on a private
-# runtime folder, session bus and a second private bus standing in for the system bus;
-# Xwayland runs beside it. With the AppIndicator extension and Velkor's own extension: a
-# marked group's X11 and Wayland programs end minimised and an unmarked group's show, all leaving the focus where it was, from an alarm
-# with Velkor on Wayland and from a click with Velkor on X11. Without Velkor's extension:
-# nothing breaks, and X11 programs are still minimised (ten fresh starts with Velkor on X11,
-# one with Velkor on Wayland). Velkor on Wayland without a tray: "Start Iconized" starts
-# minimised, and the window menu's "Minimize" leaves the window minimised once the menu has
-# closed; the AppIndicator extension turned on later takes the waiting window into its tray.
-# There a left click on the icon opens the menu, a double click brings the window back, the
-# window menu's "Minimize" goes into the tray, and "Start Iconized" goes straight into it; one
-# registration per trip. The shell
-# runs with --unsafe-mode only so that the check can read the windows' state and drive a
-# virtual keyboard and mouse through org.gnome.Shell.Eval. Under root everything runs as
-# `nobody`, as the shell's session would.
+# GNOME Shell (43 on Debian 12, 48 on Debian 13), headless, started here on a private runtime
+# folder, session bus and a second private bus standing in for the system bus; Xwayland runs beside
+# it. With the AppIndicator extension and Velkor's own extension: a marked group's X11 and Wayland
+# programs end minimised and an unmarked group's show, all leaving the focus where it was, from an
+# alarm, with Velkor on Wayland and on X11. Without Velkor's extension: nothing breaks, and X11
+# programs are still minimised (ten fresh starts with Velkor on X11, one with Velkor on Wayland).
+# Velkor on Wayland without a tray: "Start Iconized" starts minimised, and the window menu's
+# "Minimize" leaves the window minimised once the menu has closed; the AppIndicator extension turned
+# on later takes the waiting window into its tray. There a left click on the icon opens the menu, a
+# double click brings the window back, the window menu's "Minimize" goes into the tray, and "Start
+# Iconized" goes straight into it; one registration per trip. The shell runs with --unsafe-mode only
+# so that the check can read the windows' state and drive a virtual keyboard and mouse through
+# org.gnome.Shell.Eval. Under root everything runs as `nobody`, as the shell's session would.
 set -euo pipefail
 outside_fail() {
     echo "FAIL: $*" >&2
