@@ -236,10 +236,9 @@ xsession_spawn dbus-monitor --session "type='method_call',member='RegisterStatus
 xsession_wait_for 10 grep -q . "$registrations_log" || fail "dbus-monitor did not start"
 registrations() { grep -c "member=RegisterStatusNotifierItem" "$registrations_log" || true; }
 expect_registrations() {
-    local n=$1 why=$2
-    xsession_wait_for 20 sh -c "[ \$(grep -c member=RegisterStatusNotifierItem '$registrations_log') -ge $n ]" || true
-    sleep 0.5  # a second registration of the same trip would come within this
-    [ "$(registrations)" -eq "$n" ] || fail "$why: $(registrations) registrations in all, not $n"
+    local count
+    count=$(xsession_settled_count "$registrations_log" member=RegisterStatusNotifierItem "$1" 20) ||
+        fail "$2: $count registrations in all, not $1"
 }
 
 # Waits for each titled window to show up in the state given ("minimized", "shown" or "shown

@@ -58,13 +58,11 @@ SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock | head -n 1)
 WAYLAND_DISPLAY=$(basename "$(ls "$XDG_RUNTIME_DIR"/wayland-* | grep -v lock | head -n 1)")
 export SWAYSOCK WAYLAND_DISPLAY QT_QPA_PLATFORM=wayland
 
-registrations() { grep -c "^registered" "$log" || true; }
 expect_registrations() {
-    local n=$1 why=$2
-    xsession_wait_for 10 sh -c "[ \$(grep -c '^registered' '$log') -ge $n ]" || true
-    sleep 0.5
-    [ "$(registrations)" -eq "$n" ] || fail "$why: $(registrations) registrations, not $n"
-    ! grep -q "^invalid" "$log" || fail "$why: an item was gone when the host asked for it"
+    local count
+    count=$(xsession_settled_count "$log" '^registered' "$1" 10) ||
+        fail "$2: $count registrations, not $1"
+    ! grep -q "^invalid" "$log" || fail "$2: an item was gone when the host asked for it"
 }
 # Velkor's window as sway's tree has it: mapped and visible, or not there at all.
 window_shown() {

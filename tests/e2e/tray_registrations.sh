@@ -20,13 +20,11 @@ fail() { xsession_fail "$@"; }
 xsession_spawn "$VELKOR_SNI_WATCHER" >"$log"
 watcher_pid=${XSESSION_PIDS%% *}
 xsession_wait_for 20 grep -q "^ready" "$log" || fail "the stand-in watcher did not start"
-registrations() { grep -c "^registered" "$log" || true; }
 expect_registrations() {
-    local n=$1 why=$2
-    xsession_wait_for 10 sh -c "[ \$(grep -c '^registered' '$log') -ge $n ]" || true
-    sleep 0.5  # a second registration of the same trip would come within this
-    [ "$(registrations)" -eq "$n" ] || fail "$why: $(registrations) registrations, not $n"
-    ! grep -q "^invalid" "$log" || fail "$why: an item was gone when the host asked for it"
+    local count
+    count=$(xsession_settled_count "$log" '^registered' "$1" 10) ||
+        fail "$2: $count registrations, not $1"
+    ! grep -q "^invalid" "$log" || fail "$2: an item was gone when the host asked for it"
 }
 
 start_velkor() {

@@ -41,6 +41,20 @@ xsession_wait_for() {
     done
 }
 
+# Waits up to `seconds` for `n` lines of FILE that match PATTERN, and a moment more for one
+# too many; prints how many there are and succeeds when that is `n`.
+#   xsession_settled_count FILE PATTERN N SECONDS
+xsession_settled_count() {
+    local file=$1 pattern=$2 n=$3 seconds=$4 count
+    # shellcheck disable=SC2016
+    xsession_wait_for "$seconds" sh -c '[ "$(grep -c -- "$1" "$2")" -ge "$3" ]' sh \
+        "$pattern" "$file" "$n" || true
+    sleep 0.5  # a second line of the same event would come within this
+    count=$(grep -c -- "$pattern" "$file" || true)
+    echo "$count"
+    [ "$count" -eq "$n" ]
+}
+
 xsession_start() {
     XSESSION_DIR=$(mktemp -d)
     trap xsession_stop EXIT
