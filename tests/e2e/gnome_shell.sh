@@ -3,7 +3,7 @@
 # folder, session bus and a second private bus standing in for the system bus; Xwayland runs beside
 # it. With the AppIndicator extension and Velkor's own extension: a marked group's X11 and Wayland
 # programs end minimised and an unmarked group's show, all leaving the focus where it was, from an
-# alarm, with Velkor on Wayland and on X11. Without Velkor's extension: nothing breaks, and X11
+# alarm and from the start buttons, with Velkor on Wayland and on X11. Without Velkor's extension: nothing breaks, and X11
 # programs are still minimised (ten fresh starts with Velkor on X11, one with Velkor on Wayland).
 # Velkor on Wayland without a tray: "Start Iconized" starts minimised, and the window menu's
 # "Minimize" leaves the window minimised once the menu has closed; the AppIndicator extension turned
@@ -327,6 +327,25 @@ for platform in wayland xcb; do
     stop_velkor
     end_programs
 done
+
+# The start buttons pressed on Velkor's window: the started programs leave it the focus. The
+# alarms are off, and the keyboard comes before the window that is to get its keys.
+start_input
+sed -i 's/^\(SetAlarm[0-9]\)=1$/\1=0/' "$settings"
+for platform in wayland xcb; do
+    start_velkor $platform
+    activate "Program Velkor"
+    # From the first group's name button, where the focus starts: its time, then its start.
+    for key in Tab Tab space; do keys $key; sleep 0.2; done
+    expect minimized "Program Velkor" mini-x11 mini-wayland
+    # The second group's name, time and start buttons.
+    for key in Tab Tab Tab space; do keys $key; sleep 0.2; done
+    expect shown "Program Velkor" plain-x11 plain-wayland
+    echo "ok: start buttons, Velkor on $platform, with the extension"
+    stop_velkor
+    end_programs
+done
+write_settings
 stop_shell
 
 # --- without it, and without a tray until the AppIndicator extension is turned on ---
