@@ -391,7 +391,10 @@ for round in 1 2 3; do
     expect minimized - "Program Velkor"
 done
 echo "ok: the window menu's Minimize without a tray, on Wayland: minimised, 3 of 3 rounds"
-[ "$(registrations)" -eq 0 ] || fail "$(registrations) tray registrations without a tray"
+# Seldom one is counted here (1 of 9 runs on GNOME 48, 2 on GNOME 50); who sent it, and when,
+# is kept in the message for the next time.
+[ "$(registrations)" -eq 0 ] || fail "$(registrations) tray registrations without a tray, at $(date +%s.%N):
+$(grep -A1 member=RegisterStatusNotifierItem "$registrations_log")"
 
 gsettings set org.gnome.shell enabled-extensions "['ubuntu-appindicators@ubuntu.com']"
 xsession_wait_for 20 is_gone "Program Velkor" || fail "the window did not go into the tray that came later"
