@@ -234,11 +234,18 @@ registrations_log="$dir/registrations.log"
 xsession_spawn dbus-monitor --session "type='method_call',member='RegisterStatusNotifierItem'" \
     >"$registrations_log" 2>/dev/null
 xsession_wait_for 10 grep -q . "$registrations_log" || fail "dbus-monitor did not start"
-registrations() { grep -c "member=RegisterStatusNotifierItem" "$registrations_log" || true; }
+# Counted from the part without a tray on; what came before is in `registrations_base`.
+registrations_base=0
+registrations() {
+    local all
+    all=$(grep -c "member=RegisterStatusNotifierItem" "$registrations_log" || true)
+    echo $((all - registrations_base))
+}
 expect_registrations() {
     local count
-    count=$(xsession_settled_count "$registrations_log" member=RegisterStatusNotifierItem "$1" 20) ||
-        fail "$2: $count registrations in all, not $1"
+    count=$(xsession_settled_count "$registrations_log" member=RegisterStatusNotifierItem \
+        $(($1 + registrations_base)) 20) ||
+        fail "$2: $((count - registrations_base)) registrations in all, not $1"
 }
 
 # Waits for each titled window to show up in the state given ("minimized", "shown" or "shown
@@ -350,6 +357,11 @@ stop_shell
 
 # --- without it, and without a tray until the AppIndicator extension is turned on ---
 start_shell ""
+# The first shell had a tray. Seldom (1 of 10 runs on GNOME 48) an item registered there at
+# about the first alarm, from a sender not yet known; shown, and not counted as this part's.
+registrations_base=$(registrations)
+[ "$registrations_base" -eq 0 ] || echo "note: $registrations_base registrations while the first shell had its tray:
+$(grep -A1 member=RegisterStatusNotifierItem "$registrations_log")"
 start_desk
 for round in 1 2 3 4 5 6 7 8 9 10; do
     start_velkor xcb "${faked[@]}"
@@ -391,8 +403,6 @@ for round in 1 2 3; do
     expect minimized - "Program Velkor"
 done
 echo "ok: the window menu's Minimize without a tray, on Wayland: minimised, 3 of 3 rounds"
-# Seldom one is counted here (1 of 9 runs on GNOME 48, 2 on GNOME 50); who sent it, and when,
-# is kept in the message for the next time.
 [ "$(registrations)" -eq 0 ] || fail "$(registrations) tray registrations without a tray, at $(date +%s.%N):
 $(grep -A1 member=RegisterStatusNotifierItem "$registrations_log")"
 
