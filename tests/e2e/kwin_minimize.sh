@@ -90,8 +90,6 @@ entries="$XDG_DATA_HOME/applications"
 # session's is stood in for by a menu of every entry. KWin 5.27 needs none.
 mkdir -p "$XDG_CONFIG_HOME/menus"
 cat >"$XDG_CONFIG_HOME/menus/applications.menu" <<'MENU'
-<!DOCTYPE Menu PUBLIC "-//freedesktop//DTD Menu 1.0//EN"
- "http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd">
 <Menu>
   <Name>Applications</Name>
   <DefaultAppDirs/>
