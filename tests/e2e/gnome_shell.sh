@@ -19,7 +19,7 @@ outside_fail() {
 }
 
 if [ "${1:-}" != "--inside" ]; then
-    for tool in gnome-shell gsettings gdbus dbus-daemon xclock xprop; do
+    for tool in gnome-shell gsettings gdbus dbus-daemon xclock xprop xdotool; do
         command -v "$tool" >/dev/null || outside_fail "$tool is not installed (scripts/install-deps)"
     done
     ls /usr/lib/*/faketime/libfaketime.so.1 >/dev/null || outside_fail "libfaketime is not installed"
@@ -32,8 +32,8 @@ if [ "${1:-}" != "--inside" ]; then
         chmod 1777 /tmp/.X11-unix
     fi
     dir=$(mktemp -d)
-    trap 'rm -rf "$dir"' EXIT
     source "$VELKOR_E2E_LIB"
+    trap 'xsession_discard "$dir" $?' EXIT
     xsession_stage "$dir" "$VELKOR" "$VELKOR_TEST_WINDOW" "$VELKOR_SHELL_EXTENSION" \
         "$VELKOR_E2E_LIB" "$0" || exit 1
     as_user=()
@@ -59,7 +59,9 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset DISPLAY WAYLAND_DISPLAY XAUTHORITY QT_QPA_PLATFORM
 source "$VELKOR_E2E_LIB"  # process and wait helpers; the X server here is the shell's
 trap xsession_stop EXIT
-shell_log="$dir/shell.log"
+xsession_trace "$dir/trace.log"
+shell_log=  # each shell's whole log is kept in a file of its own
+shells=0
 fail() {
     echo "--- the shell's log, last lines:" >&2
     tail -n 15 "$shell_log" >&2 || true
@@ -158,6 +160,8 @@ start_shell() {
     gsettings set org.gnome.shell enabled-extensions "[$1]"
     gsettings set org.gnome.desktop.interface enable-hot-corners false
     gsettings set org.gnome.desktop.peripherals.keyboard repeat false
+    shells=$((shells + 1))
+    shell_log="$dir/shell-$shells.log"
     gnome-shell --wayland --headless --virtual-monitor 1280x800 --unsafe-mode >"$shell_log" 2>&1 &
     shell_pid=$!
     XSESSION_PIDS="$shell_pid ${XSESSION_PIDS:-}"
@@ -228,6 +232,9 @@ activate() {
     xsession_wait_for 10 has_focus "$1" || fail "$1 did not get the focus"
 }
 has_focus() { [ "$(focused)" = "$1" ]; }
+# The shell counts an X11 window focused once it has asked for it; keys typed before the X
+# server has moved its own focus there go to the window before (one Tab of three was lost so).
+x_focus_is() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ]; }
 
 # Tray items registered on the session bus, one per trip to the tray.
 registrations_log="$dir/registrations.log"
@@ -342,6 +349,8 @@ sed -i 's/^\(SetAlarm[0-9]\)=1$/\1=0/' "$settings"
 for platform in wayland xcb; do
     start_velkor $platform
     activate "Program Velkor"
+    [ $platform = wayland ] || xsession_wait_for 10 x_focus_is "Program Velkor" ||
+        fail "the X server did not give Velkor's window the focus the shell reports"
     # From the first group's name button, where the focus starts: its time, then its start.
     for key in Tab Tab space; do keys $key; sleep 0.2; done
     expect minimized "Program Velkor" mini-x11 mini-wayland

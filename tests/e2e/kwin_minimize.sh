@@ -24,9 +24,11 @@ stop_kwin() {
     fi
     kwin_pid=
 }
+source "$VELKOR_E2E_LIB"
 cleanup() {
+    local status=$?
     stop_kwin
-    rm -rf "$dir"
+    xsession_discard "$dir" "$status"
 }
 trap cleanup EXIT
 

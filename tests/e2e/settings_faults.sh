@@ -12,12 +12,14 @@ set -euo pipefail
 work=$(mktemp -d)
 chmod 755 "$work"
 pids=()
+source "$VELKOR_E2E_LIB"
 cleanup() {
+    local status=$1
     for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
     chmod -R u+w "$work" 2>/dev/null || true
-    rm -rf "$work"
+    xsession_discard "$work" "$status"
 }
-trap cleanup EXIT
+trap 'cleanup $?' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A hand-edited file: a save rewrites it (the number's spelling, all 82 keys), so the old
@@ -122,7 +124,7 @@ echo "ok: Velkor killed around its save 6 times: $kept_old kept the old file, $s
 fast=$work/kill
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
     fast=$(mktemp -d /dev/shm/velkor-kill.XXXXXX)
-    trap 'rm -rf "$fast"; cleanup' EXIT
+    trap 'status=$?; rm -rf "$fast"; cleanup $status' EXIT
 fi
 printf '%s' "$old_text" >"$fast/Velkor.ini"
 runs=0 leftovers=0

@@ -16,8 +16,8 @@ if [ "${1:-}" != "--inside" ]; then
         command -v "$tool" >/dev/null || fail_outside "$tool is not installed (scripts/install-deps)"
     done
     dir=$(mktemp -d)
-    trap 'rm -rf "$dir"' EXIT
     source "$VELKOR_E2E_LIB"
+    trap 'xsession_discard "$dir" $?' EXIT
     xsession_stage "$dir" "$VELKOR" "$VELKOR_SNI_WATCHER" "$VELKOR_E2E_LIB" "$0" || exit 1
     as_user=()
     if [ "$(id -u)" -eq 0 ]; then
@@ -39,6 +39,7 @@ mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 source "$VELKOR_E2E_LIB"  # process and wait helpers; no X server is started here
 trap xsession_stop EXIT
+xsession_trace "$dir/trace.log"
 fail() { xsession_fail "$@"; }
 
 log="$dir/watcher.log"

@@ -5,8 +5,37 @@
 # defaults (with its taskbar and tray).
 
 xsession_stop() {
+    local status=$?
     xsession_end_processes
-    if [ -n "${XSESSION_DIR:-}" ]; then rm -rf "$XSESSION_DIR"; fi
+    if [ -n "${XSESSION_DIR:-}" ]; then xsession_discard "$XSESSION_DIR" "$status"; fi
+}
+
+# Removes a check's folder; a failed check's is kept first under $VELKOR_E2E_KEEP (the build
+# folder's e2e-failed/), with its logs and trace, and its path printed, so that a failure seen
+# once can be followed up.
+#   xsession_discard DIR STATUS
+xsession_discard() {
+    local dir=$1 status=$2 kept
+    [ -d "$dir" ] || return 0
+    if [ "$status" -ne 0 ] && [ -n "${VELKOR_E2E_KEEP:-}" ]; then
+        kept="$VELKOR_E2E_KEEP/$(basename "$0" .sh)-$(date +%Y%m%d-%H%M%S)-$$"
+        mkdir -p "$kept"
+        # Sockets and the like are not worth keeping, and some cannot be copied.
+        cp -r "$dir/." "$kept/" 2>/dev/null || true
+        # Given to whoever owns the build folder, not left to root.
+        [ "$(id -u)" -ne 0 ] || chown -R --reference="$VELKOR_E2E_KEEP/.." "$VELKOR_E2E_KEEP"
+        echo "kept what the failed check saw in $kept" >&2
+    fi
+    rm -rf --one-file-system "$dir"
+}
+
+# Traces the calling script into FILE, each line with its time and place: the order of
+# events is what a timing failure needs.
+xsession_trace() {
+    exec {XSESSION_TRACE_FD}>>"$1"
+    BASH_XTRACEFD=$XSESSION_TRACE_FD
+    PS4='+ ${EPOCHREALTIME} ${BASH_SOURCE[0]##*/}:${LINENO}: '
+    set -x
 }
 
 xsession_end_processes() {
