@@ -78,10 +78,10 @@ void VelkorController::SetGroup(int nGroup, const GroupEntry& entry) {
 }
 
 void VelkorController::SetAlarm(int nGroup, int bSetAlarm, int nHour, int nMinute) {
+    m_alarms.AlarmConfirmed(m_groups, nGroup, bSetAlarm, nHour, nMinute);
     m_groups.m_bSetAlarm[nGroup] = bSetAlarm;
     m_groups.m_nMinute[nGroup] = nMinute;
     m_groups.m_nHour[nGroup] = nHour;
-    m_alarms.Rearm(nGroup);
     AimAlarmClock();
     emit GroupChanged(nGroup);
 }
