@@ -131,6 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
              {{Step::Jump, "2026-10-24 22:00:00"}, {Step::Run, "2026-10-25 22:00:00"}},
              {"0 02:30:00 CEST", "1 03:30:00 CET"},
              "2026-10-26 01:30:00"},
+        // Velkor starts at 02:40 summer time, after the first 02:30: the second one counts.
+        // A schedule that let the C library pick the reading (tm_isdst -1) would find only
+        // one of the two passes: this case or AutumnNight would miss its start.
+        Case{"AutumnNightStartedBetweenThePasses",
+             {{2, 30}},
+             {{Step::Jump, "2026-10-25 00:40:00"}, {Step::Run, "2026-10-25 22:00:00"}},
+             {"0 02:30:00 CET"},
+             "2026-10-26 01:30:00"},
         // The alarm dialog confirmed between the passes with nothing changed: still once.
         Case{"AutumnNightAlarmConfirmedUnchanged",
              {{2, 30}},
@@ -258,6 +266,21 @@ TEST(AlarmSchedule, AnAlarmSetInsideItsWindowIsDueAtOnce) {
     EXPECT_EQ(AlarmSchedule::NextCheck(m.groups, m.alarms, m.now), m.now);
     m.Wake(m.now);
     EXPECT_EQ(m.starts, std::vector<std::string>{"1 07:30:02 CEST"});
+    EXPECT_EQ(m.next, Utc("2026-06-15 05:30:56"));
+}
+
+// A group that fired is disarmed until second 56, even when its memory of the day is
+// forgotten: checking at once would check back to back until the window closes.
+TEST(AlarmSchedule, AFiredGroupWaitsForItsRearmAfterItsDayIsForgotten) {
+    ScopedTimeZone zone("Europe/Berlin");
+    Machine m;
+    m.groups.m_bSetAlarm[2] = 1;
+    m.groups.m_nHour[2] = 7;
+    m.groups.m_nMinute[2] = 30;
+    m.Wake(Utc("2026-06-15 05:30:01"));
+    m.alarms.Rearm(2);
+    m.Wake(Utc("2026-06-15 05:30:02"));
+    EXPECT_EQ(m.starts, std::vector<std::string>{"2 07:30:01 CEST"});
     EXPECT_EQ(m.next, Utc("2026-06-15 05:30:56"));
 }
 
