@@ -11,7 +11,12 @@
 
 VelkorController::VelkorController(const LocalClock& clock, ShellOpen& shell, SoundOutput& sound,
                                    const AutostartEntry& autostart, QObject* parent)
-    : QObject(parent), m_wavePlayer(sound), m_clock(clock), m_shell(shell), m_autostart(autostart) {
+    : QObject(parent),
+      m_wavePlayer(sound),
+      m_clock(clock),
+      m_shell(shell),
+      m_autostart(autostart),
+      m_alarmTimer(m_timerFd) {
     connect(&m_alarmTimer, &WallClockTimer::Fired, this, &VelkorController::OnTimer);
     connect(&m_zoneWatch, &TimeZoneWatch::Changed, this, &VelkorController::TimeChanged);
     connect(&m_sleepWatch, &SleepWatch::Resumed, this, &VelkorController::TimeChanged);

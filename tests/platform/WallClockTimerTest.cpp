@@ -9,9 +9,33 @@
 #include <chrono>
 #include <cstdio>
 
+#include "FakeTimerFd.h"
 #include "SleepWatch.h"
 #include "TimeZoneWatch.h"
+#include "TimerFd.h"
 #include "WallClockTimer.h"
+
+namespace {
+
+// The warnings logged while it lives, one line each.
+class WarningLog {
+public:
+    WarningLog() : m_previous(qInstallMessageHandler(&WarningLog::Handle)) { s_lines.clear(); }
+    ~WarningLog() { qInstallMessageHandler(m_previous); }
+    WarningLog(const WarningLog&) = delete;
+    WarningLog& operator=(const WarningLog&) = delete;
+    static const QStringList& Lines() { return s_lines; }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg)
+            s_lines << text;
+    }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+}  // namespace
 
 // What wakes the alarm clock: the wall-clock timer, the time-zone watch and the resume watch.
 class WallClockTimerTest : public QObject {
@@ -20,13 +44,17 @@ class WallClockTimerTest : public QObject {
 private slots:
     void firesAtTheInstantNeverBefore();
     void disarmedOrReaimedItKeepsQuiet();
+    void aClockSetReachesWhoAimedIt();
+    void aTimerThatCannotBeHadFallsBackToACoarseOne_data();
+    void aTimerThatCannotBeHadFallsBackToACoarseOne();
     void zoneWatchSeesTheZoneFileReplacedOrRewritten();
     void sleepWatchTellsTheResumeOnly();
 };
 
 void WallClockTimerTest::firesAtTheInstantNeverBefore() {
     using namespace std::chrono_literals;
-    WallClockTimer timer;
+    KernelTimerFd calls;
+    WallClockTimer timer(calls);
     WallInstant firedAt;
     connect(&timer, &WallClockTimer::Fired, this,
             [&] { firedAt = std::chrono::system_clock::now(); });
@@ -44,7 +72,8 @@ void WallClockTimerTest::firesAtTheInstantNeverBefore() {
 
 void WallClockTimerTest::disarmedOrReaimedItKeepsQuiet() {
     using namespace std::chrono_literals;
-    WallClockTimer timer;
+    KernelTimerFd calls;
+    WallClockTimer timer(calls);
     QSignalSpy fired(&timer, &WallClockTimer::Fired);
     timer.Aim(std::chrono::system_clock::now() + 30ms);
     timer.Disarm();
@@ -54,6 +83,69 @@ void WallClockTimerTest::disarmedOrReaimedItKeepsQuiet() {
     QVERIFY(!timer.IsAimed());
     QTest::qWait(150);
     QCOMPARE(fired.count(), 0);
+}
+
+// No test may set the machine's clock: the kernel's side of a clock set is played by the
+// stand-in, whose timer then reads ECANCELED.
+void WallClockTimerTest::aClockSetReachesWhoAimedIt() {
+    using namespace std::chrono;
+    FakeTimerFd calls;
+    WallClockTimer timer(calls);
+    QSignalSpy fired(&timer, &WallClockTimer::Fired);
+    const WallInstant at = system_clock::now() + hours(1);
+    timer.Aim(at);
+    QCOMPARE(calls.aims.size(), std::size_t{1});
+    // Without the cancel flag the kernel would keep a clock set to itself.
+    QCOMPARE(calls.aims[0].flags, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET);
+    QCOMPARE(calls.aims[0].value.it_value.tv_sec, system_clock::to_time_t(floor<seconds>(at)));
+    // Woken with nothing to read (another reader was first): still waiting.
+    calls.Wake(EAGAIN);
+    QTRY_COMPARE(calls.reads, 1);
+    QCOMPARE(fired.count(), 0);
+    QVERIFY(timer.IsAimed());
+    calls.Wake(ECANCELED);
+    QTRY_COMPARE(fired.count(), 1);
+    QVERIFY(!timer.IsAimed());
+}
+
+void WallClockTimerTest::aTimerThatCannotBeHadFallsBackToACoarseOne_data() {
+    QTest::addColumn<int>("createError");
+    QTest::addColumn<int>("setTimeError");
+    QTest::newRow("cannot be made") << EMFILE << 0;
+    QTest::newRow("cannot be aimed") << 0 << EINVAL;
+}
+
+// The alarms still fire, at their instant and never before, and stderr hears of it once.
+void WallClockTimerTest::aTimerThatCannotBeHadFallsBackToACoarseOne() {
+    using namespace std::chrono_literals;
+    QFETCH(int, createError);
+    QFETCH(int, setTimeError);
+    FakeTimerFd calls;
+    calls.createError = createError;
+    calls.setTimeError = setTimeError;
+    const WarningLog warnings;
+    WallClockTimer timer(calls);
+    WallInstant firedAt;
+    connect(&timer, &WallClockTimer::Fired, this,
+            [&] { firedAt = std::chrono::system_clock::now(); });
+    for (int round = 0; round < 2; ++round) {
+        firedAt = {};
+        const WallInstant at = std::chrono::system_clock::now() + 80ms;
+        timer.Aim(at);
+        QVERIFY(timer.IsAimed());
+        QTRY_VERIFY(firedAt != WallInstant{});
+        QVERIFY(firedAt >= at);
+        QVERIFY(!timer.IsAimed());
+    }
+    QCOMPARE(warnings.Lines().size(), 1);
+    QVERIFY2(warnings.Lines()[0].contains(u"coarse timer"), qPrintable(warnings.Lines()[0]));
+    // Disarmed, it stays quiet.
+    firedAt = {};
+    timer.Aim(std::chrono::system_clock::now() + 30ms);
+    timer.Disarm();
+    QVERIFY(!timer.IsAimed());
+    QTest::qWait(100);
+    QCOMPARE(firedAt, WallInstant{});
 }
 
 void WallClockTimerTest::zoneWatchSeesTheZoneFileReplacedOrRewritten() {
