@@ -1,5 +1,7 @@
+#include <sys/mount.h>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,8 +10,11 @@
 #include <QTest>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 
 #include "FakeTimerFd.h"
+#include "LocalClock.h"
 #include "SleepWatch.h"
 #include "TimeZoneWatch.h"
 #include "TimerFd.h"
@@ -48,6 +53,7 @@ private slots:
     void aTimerThatCannotBeHadFallsBackToACoarseOne_data();
     void aTimerThatCannotBeHadFallsBackToACoarseOne();
     void zoneWatchSeesTheZoneFileReplacedOrRewritten();
+    void zoneWatchPutsTheNewZoneInForce();
     void sleepWatchTellsTheResumeOnly();
 };
 
@@ -178,6 +184,73 @@ void WallClockTimerTest::zoneWatchSeesTheZoneFileReplacedOrRewritten() {
     file.write("\n");
     file.close();
     QTRY_VERIFY(changed.count() > before);
+}
+
+// The system's zone file itself, in a user and mount namespace of the test's own: Berlin's
+// zone bind-mounted over /etc/localtime, then rewritten in place with New York's as an
+// upgrade of the zone data does, as the first change the watch sees. Whoever hears Changed
+// must find the new zone in force at once: the C library reads the file again only when told.
+void WallClockTimerTest::zoneWatchPutsTheNewZoneInForce() {
+    static const char* const kInside = "VELKOR_ZONE_NAMESPACE";
+    if (!qEnvironmentVariableIsSet(kInside)) {
+        QProcess inside;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kInside), QStringLiteral("1"));
+        env.remove(QStringLiteral("TZ"));
+        inside.setProcessEnvironment(env);
+        inside.setProcessChannelMode(QProcess::MergedChannels);
+        inside.start(QStringLiteral("unshare"),
+                     {QStringLiteral("-rm"), QCoreApplication::applicationFilePath(),
+                      QStringLiteral("zoneWatchPutsTheNewZoneInForce")});
+        QVERIFY2(inside.waitForStarted(), "unshare is missing (package util-linux)");
+        if (!inside.waitForFinished(30000)) {
+            inside.kill();  // the one we started
+            inside.waitForFinished();
+            QFAIL("the test in its own namespace did not end");
+        }
+        const QByteArray output = inside.readAll();
+        // Where namespaces are not permitted, unshare's own message says so.
+        QVERIFY2(inside.exitStatus() == QProcess::NormalExit && inside.exitCode() == 0,
+                 output.constData());
+        return;
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString zone = dir.filePath(QStringLiteral("localtime"));
+    QVERIFY(QFile::copy(QStringLiteral("/usr/share/zoneinfo/Europe/Berlin"), zone));
+    QVERIFY(QFile::setPermissions(zone, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    const QByteArray zoneFile = QFile::encodeName(zone);
+    QVERIFY2(::mount(zoneFile.constData(), "/etc/localtime", nullptr, MS_BIND, nullptr) == 0,
+             std::strerror(errno));
+    ::tzset();  // as a program started in Berlin
+    std::tm utc{};
+    utc.tm_year = 2026 - 1900;
+    utc.tm_mon = 5;
+    utc.tm_mday = 15;
+    utc.tm_hour = 5;
+    utc.tm_min = 30;
+    const WallInstant summer = std::chrono::system_clock::from_time_t(timegm(&utc));
+    QCOMPARE(LocalTimeAt(summer).hour, 7);
+
+    TimeZoneWatch watch;
+    int hourAtChange = -1;
+    connect(&watch, &TimeZoneWatch::Changed, this,
+            [&] { hourAtChange = LocalTimeAt(summer).hour; });
+    QFile newYork(QStringLiteral("/usr/share/zoneinfo/America/New_York"));
+    QVERIFY(newYork.open(QIODevice::ReadOnly));
+    QFile rewrite(zone);
+    QVERIFY(rewrite.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(rewrite.write(newYork.readAll()) > 0);
+    rewrite.close();
+    // The C library knows a file by its whole-second time: a rewrite in the second it was
+    // first read would look unchanged to it, which an upgrade never is.
+    QVERIFY(rewrite.open(QIODevice::ReadWrite));
+    QVERIFY(rewrite.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60),
+                                QFileDevice::FileModificationTime));
+    rewrite.close();
+    QTRY_VERIFY(hourAtChange != -1);
+    QCOMPARE(hourAtChange, 1);  // 07:30 in Berlin is 01:30 in New York
+    ::umount("/etc/localtime");
 }
 
 // logind on a private bus that stands in for the system bus: it goes to sleep and wakes up.
