@@ -34,6 +34,7 @@ private slots:
     void alarmsPlayTheSoundThenStartTheGroup();
     void alarmFiresWhileAModalDialogIsOpen();
     void everyChangeAimsTheAlarmClock();
+    void theAlarmDialogsOKStartsAgainOnlyAChangedAlarm();
     void startIconizedHidesOnTheFirstTickOnly();
     void savesOnHideAndCloseButNotOnExit_data();
     void savesOnHideAndCloseButNotOnExit();
@@ -150,6 +151,31 @@ void VelkorControllerTest::everyChangeAimsTheAlarmClock() {
     ctl.TimeChanged();
     QCOMPARE(g_events, (std::vector<std::string>{"sound", "open /bin/g3 [] 4"}));
     QCOMPARE(ctl.NextCheck(), at({7, 30, 56, 2026, 6, 16}));
+}
+
+// The same day's minute seen again (the clock set back, the autumn night's hour) starts the
+// group again only when its alarm was changed in between, not merely confirmed.
+void VelkorControllerTest::theAlarmDialogsOKStartsAgainOnlyAChangedAlarm() {
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    ctl.SetAlarm(0, 1, 7, 30);
+    ctl.Groups().m_strPath[GroupTable::ProgramIndex(0, 0)] = "/bin/g0";
+    const auto tickAt = [&](LocalTime now) {
+        g_events.clear();
+        m_services.clock.Set(now);
+        ctl.OnTimer();
+        return g_events;
+    };
+    using Events = std::vector<std::string>;
+    const Events started{"sound", "open /bin/g0 [] 4"};
+    QCOMPARE(tickAt({7, 30, 0}), started);
+    QCOMPARE(tickAt({7, 30, 57}), Events{});  // armed again
+    ctl.SetAlarm(0, 1, 7, 30);
+    QCOMPARE(tickAt({7, 30, 1}), Events{});
+    QCOMPARE(tickAt({7, 30, 57}), Events{});
+    ctl.SetAlarm(0, 0, 7, 30);
+    ctl.SetAlarm(0, 1, 7, 30);
+    QCOMPARE(tickAt({7, 30, 2}), started);
 }
 
 void VelkorControllerTest::startIconizedHidesOnTheFirstTickOnly() {
