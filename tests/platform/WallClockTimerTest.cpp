@@ -40,6 +40,21 @@ private:
     QtMessageHandler m_previous;
 };
 
+// Aims the timer `ahead` of now and waits for it: whether it fired, at the instant or after
+// it, and is no longer aimed.
+bool FiresOnTime(WallClockTimer& timer, std::chrono::milliseconds ahead) {
+    using std::chrono::system_clock;
+    WallInstant firedAt;
+    const QMetaObject::Connection fired =
+        QObject::connect(&timer, &WallClockTimer::Fired, [&] { firedAt = system_clock::now(); });
+    const WallInstant at = system_clock::now() + ahead;
+    timer.Aim(at);
+    const bool aimed = timer.IsAimed();
+    const bool came = QTest::qWaitFor([&] { return firedAt != WallInstant{}; });
+    QObject::disconnect(fired);
+    return aimed && came && firedAt >= at && !timer.IsAimed();
+}
+
 }  // namespace
 
 // What wakes the alarm clock: the wall-clock timer, the time-zone watch and the resume watch.
@@ -61,19 +76,9 @@ void WallClockTimerTest::firesAtTheInstantNeverBefore() {
     using namespace std::chrono_literals;
     KernelTimerFd calls;
     WallClockTimer timer(calls);
-    WallInstant firedAt;
-    connect(&timer, &WallClockTimer::Fired, this,
-            [&] { firedAt = std::chrono::system_clock::now(); });
-    const WallInstant at = std::chrono::system_clock::now() + 80ms;
-    timer.Aim(at);
-    QVERIFY(timer.IsAimed());
-    QTRY_VERIFY(firedAt != WallInstant{});
-    QVERIFY(firedAt >= at);
-    QVERIFY(!timer.IsAimed());
+    QVERIFY(FiresOnTime(timer, 80ms));
     // An instant that has passed, as after a resume: at once.
-    firedAt = {};
-    timer.Aim(std::chrono::system_clock::now() - 1h);
-    QTRY_VERIFY_WITH_TIMEOUT(firedAt != WallInstant{}, 1000);
+    QVERIFY(FiresOnTime(timer, -1h));
 }
 
 void WallClockTimerTest::disarmedOrReaimedItKeepsQuiet() {
@@ -131,27 +136,17 @@ void WallClockTimerTest::aTimerThatCannotBeHadFallsBackToACoarseOne() {
     calls.setTimeError = setTimeError;
     const WarningLog warnings;
     WallClockTimer timer(calls);
-    WallInstant firedAt;
-    connect(&timer, &WallClockTimer::Fired, this,
-            [&] { firedAt = std::chrono::system_clock::now(); });
-    for (int round = 0; round < 2; ++round) {
-        firedAt = {};
-        const WallInstant at = std::chrono::system_clock::now() + 80ms;
-        timer.Aim(at);
-        QVERIFY(timer.IsAimed());
-        QTRY_VERIFY(firedAt != WallInstant{});
-        QVERIFY(firedAt >= at);
-        QVERIFY(!timer.IsAimed());
-    }
+    for (int round = 0; round < 2; ++round)
+        QVERIFY(FiresOnTime(timer, 80ms));
     QCOMPARE(warnings.Lines().size(), 1);
     QVERIFY2(warnings.Lines()[0].contains(u"coarse timer"), qPrintable(warnings.Lines()[0]));
     // Disarmed, it stays quiet.
-    firedAt = {};
+    QSignalSpy fired(&timer, &WallClockTimer::Fired);
     timer.Aim(std::chrono::system_clock::now() + 30ms);
     timer.Disarm();
     QVERIFY(!timer.IsAimed());
     QTest::qWait(100);
-    QCOMPARE(firedAt, WallInstant{});
+    QCOMPARE(fired.count(), 0);
 }
 
 void WallClockTimerTest::zoneWatchSeesTheZoneFileReplacedOrRewritten() {
