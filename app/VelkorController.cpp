@@ -11,7 +11,12 @@
 
 VelkorController::VelkorController(const LocalClock& clock, ShellOpen& shell, SoundOutput& sound,
                                    const AutostartEntry& autostart, QObject* parent)
-    : QObject(parent), m_wavePlayer(sound), m_clock(clock), m_shell(shell), m_autostart(autostart) {
+    : QObject(parent),
+      m_wavePlayer(sound),
+      m_clock(clock),
+      m_shell(shell),
+      m_autostart(autostart),
+      m_alarmTimer(m_timerFd) {
     connect(&m_alarmTimer, &WallClockTimer::Fired, this, &VelkorController::OnTimer);
     connect(&m_zoneWatch, &TimeZoneWatch::Changed, this, &VelkorController::TimeChanged);
     connect(&m_sleepWatch, &SleepWatch::Resumed, this, &VelkorController::TimeChanged);
@@ -78,10 +83,10 @@ void VelkorController::SetGroup(int nGroup, const GroupEntry& entry) {
 }
 
 void VelkorController::SetAlarm(int nGroup, int bSetAlarm, int nHour, int nMinute) {
+    m_alarms.AlarmConfirmed(m_groups, nGroup, bSetAlarm, nHour, nMinute);
     m_groups.m_bSetAlarm[nGroup] = bSetAlarm;
     m_groups.m_nMinute[nGroup] = nMinute;
     m_groups.m_nHour[nGroup] = nHour;
-    m_alarms.Rearm(nGroup);
     AimAlarmClock();
     emit GroupChanged(nGroup);
 }

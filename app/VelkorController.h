@@ -12,6 +12,7 @@
 #include "LocalClock.h"
 #include "SleepWatch.h"
 #include "TimeZoneWatch.h"
+#include "TimerFd.h"
 #include "WallClockTimer.h"
 
 class AutostartEntry;
@@ -109,6 +110,7 @@ private:
     ShellOpen& m_shell;
     const AutostartEntry& m_autostart;
     QBasicTimer m_firstTick;
+    KernelTimerFd m_timerFd;
     WallClockTimer m_alarmTimer;
     WallInstant m_nextCheck;
     TimeZoneWatch m_zoneWatch;

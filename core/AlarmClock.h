@@ -15,7 +15,8 @@ public:
 
 // The daily alarms: a group fires at the first check inside seconds 0..4 of its alarm
 // minute, once, and is armed again from second 56 on. It fires at most once per calendar
-// day for the same alarm time, so the hour the clocks go back does not start it twice.
+// day for the same alarm time in the same time zone, so the hour the clocks go back does
+// not start it twice, while another zone's 07:30, a moment still to come, does.
 class AlarmClock {
 public:
     static constexpr int kFireWindowSeconds = 5;
@@ -25,11 +26,17 @@ public:
 
     // Arms every group and forgets the days they fired on.
     void ArmAll();
-    // An edited alarm may fire again on a day it has fired already.
+    // Forgets the day group g fired on: its alarm may fire again that day.
     void Rearm(int nGroup);
+    // The alarm dialog of group g was confirmed with these values; the table holds the old.
+    // Only a changed time or state is a new alarm: confirming the same one again between
+    // the two passes of the autumn night's hour must not start the group twice.
+    void AlarmConfirmed(const GroupTable& groups, int nGroup, int bSetAlarm, int nHour,
+                        int nMinute);
     // One pass over all five groups, in group order, at the given time.
     void CheckAlarms(const GroupTable& groups, const LocalTime& now, AlarmActions& actions);
-    // Whether group g fired on the date of `day` at the alarm time hour:minute.
+    // Whether group g fired on the date of `day` at the alarm time hour:minute, in the time
+    // zone in force.
     bool FiredOn(int nGroup, const LocalTime& day, int nHour, int nMinute) const;
 
     std::array<unsigned char, GroupTable::kGroupCount> m_bArmed{};
@@ -38,8 +45,8 @@ public:
 private:
     // Held in memory only: a restart forgets it, as it forgets the armed flags.
     struct Fired {
-        int year = 0, month = 0, day = 0;
-        int hour = -1, minute = -1;
+        bool bFired = false;
+        LocalTime at;
     };
     std::array<Fired, GroupTable::kGroupCount> m_fired{};
 };

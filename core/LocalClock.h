@@ -11,6 +11,9 @@ struct LocalTime {
     int year = 0;
     int month = 0;  // 1..12
     int day = 0;    // 1..31
+    // Seconds east of UTC: tells the two readings of a wall time apart, the repeated hour
+    // of the autumn night's or another zone's.
+    long utcOffset = 0;
 };
 
 // An instant on the wall clock (what CLOCK_REALTIME counts), independent of any time zone.
@@ -18,6 +21,8 @@ using WallInstant = std::chrono::system_clock::time_point;
 
 // The instant broken down in the process's time zone (TZ, else /etc/localtime).
 LocalTime LocalTimeAt(WallInstant instant);
+// The instant a local time names, by its date, time and offset; whole seconds.
+WallInstant InstantOf(const LocalTime& time);
 
 // Where the alarm clock reads the time; tests put in a clock they set by hand.
 class LocalClock {

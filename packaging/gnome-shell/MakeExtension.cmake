@@ -1,8 +1,10 @@
 # Writes the shell extension into OUTPUT (a folder) in the form FORMAT asks for:
-# "modules" for GNOME 45 and later, "legacy" for GNOME 43 (Debian 12), whose shell loads an
-# extension through `imports` and its init().
+# "modules" for GNOME 45 and later, "legacy" for GNOME 43 and 44 (Debian 12 has 43), whose
+# shell loads an extension through `imports` and its init(). Each form declares every shell
+# that loads it: a shell refuses an extension that does not name its version.
 file(READ "${SOURCE}/extension.js" js)
 if(FORMAT STREQUAL "legacy")
+    set(VELKOR_SHELL_VERSIONS "\"43\", \"44\"")
     string(REGEX REPLACE "import ([A-Za-z]+) from 'gi://[A-Za-z]+';"
         "const \\1 = imports.gi.\\1;" js "${js}")
     string(REGEX REPLACE "import {Extension} from '[^']*';\n" "" js "${js}")
@@ -14,7 +16,9 @@ if(FORMAT STREQUAL "legacy")
     if(js MATCHES "import |export ")
         message(FATAL_ERROR "extension.js has a module line the GNOME 43 form cannot hold")
     endif()
-elseif(NOT FORMAT STREQUAL "modules")
+elseif(FORMAT STREQUAL "modules")
+    set(VELKOR_SHELL_VERSIONS "\"45\", \"46\", \"47\", \"48\", \"49\", \"50\"")
+else()
     message(FATAL_ERROR "unknown extension format '${FORMAT}'")
 endif()
 file(MAKE_DIRECTORY "${OUTPUT}")

@@ -42,6 +42,15 @@ public:
         next = AlarmSchedule::NextCheck(groups, alarms, now);
         EXPECT_GT(next, now) << "would check again at once, for ever";
     }
+    // The alarm dialog of group g confirmed at `at`: the clock is aimed again, not checked.
+    void Confirm(WallInstant at, int g, int on, int hour, int minute) {
+        now = at;
+        alarms.AlarmConfirmed(groups, g, on, hour, minute);
+        groups.m_bSetAlarm[g] = on;
+        groups.m_nHour[g] = hour;
+        groups.m_nMinute[g] = minute;
+        next = AlarmSchedule::NextCheck(groups, alarms, now);
+    }
     // Sleeps from wake-up to wake-up until `end`, each one `late` after its moment.
     void RunUntil(WallInstant end, std::chrono::milliseconds late = 1ms) {
         while (next != AlarmSchedule::kNever && next + late <= end)
@@ -65,9 +74,13 @@ struct Step {
         Run,   // time passes to `at`
         Jump,  // the clock is set to `at`, or the machine resumes at `at`: a check at once
         Zone,  // the system's time zone becomes `zone`: a check at once
+        OK,    // the alarm dialog of group 0 is confirmed with `alarm`
     } kind;
     const char* at;  // UTC
     const char* zone = nullptr;
+    struct {
+        int on, hour, minute;
+    } alarm{};
 };
 
 struct Case {
@@ -96,6 +109,10 @@ TEST_P(AlarmScheduleTest, StartsWhatTheWallClockSays) {
             m.RunUntil(Utc(step.at));
             continue;
         }
+        if (step.kind == Step::OK) {
+            m.Confirm(Utc(step.at), 0, step.alarm.on, step.alarm.hour, step.alarm.minute);
+            continue;
+        }
         if (step.kind == Step::Zone)
             ScopedTimeZone::Change(step.zone);
         m.Wake(Utc(step.at));
@@ -113,6 +130,51 @@ INSTANTIATE_TEST_SUITE_P(
              {{2, 30}, {3, 30}},
              {{Step::Jump, "2026-10-24 22:00:00"}, {Step::Run, "2026-10-25 22:00:00"}},
              {"0 02:30:00 CEST", "1 03:30:00 CET"},
+             "2026-10-26 01:30:00"},
+        // Velkor starts at 02:40 summer time, after the first 02:30: the second one counts.
+        // A schedule that let the C library pick the reading (tm_isdst -1) would find only
+        // one of the two passes: this case or AutumnNight would miss its start.
+        Case{"AutumnNightStartedBetweenThePasses",
+             {{2, 30}},
+             {{Step::Jump, "2026-10-25 00:40:00"}, {Step::Run, "2026-10-25 22:00:00"}},
+             {"0 02:30:00 CET"},
+             "2026-10-26 01:30:00"},
+        // The alarm dialog confirmed between the passes with nothing changed: still once.
+        Case{"AutumnNightAlarmConfirmedUnchanged",
+             {{2, 30}},
+             {{Step::Jump, "2026-10-24 22:00:00"},
+              {Step::Run, "2026-10-25 00:45:00"},
+              {Step::OK, "2026-10-25 00:45:00", nullptr, {1, 2, 30}},
+              {Step::Run, "2026-10-25 22:00:00"}},
+             {"0 02:30:00 CEST"},
+             "2026-10-26 01:30:00"},
+        // Switched off and on again, or set to another time and back: a new alarm each time.
+        Case{"AutumnNightAlarmSwitchedOffAndOn",
+             {{2, 30}},
+             {{Step::Jump, "2026-10-24 22:00:00"},
+              {Step::Run, "2026-10-25 00:45:00"},
+              {Step::OK, "2026-10-25 00:45:00", nullptr, {0, 2, 30}},
+              {Step::OK, "2026-10-25 00:46:00", nullptr, {1, 2, 30}},
+              {Step::Run, "2026-10-25 22:00:00"}},
+             {"0 02:30:00 CEST", "0 02:30:00 CET"},
+             "2026-10-26 01:30:00"},
+        Case{"AutumnNightAlarmMovedAMinuteAndBack",
+             {{2, 30}},
+             {{Step::Jump, "2026-10-24 22:00:00"},
+              {Step::Run, "2026-10-25 00:45:00"},
+              {Step::OK, "2026-10-25 00:45:00", nullptr, {1, 2, 31}},
+              {Step::OK, "2026-10-25 00:46:00", nullptr, {1, 2, 30}},
+              {Step::Run, "2026-10-25 22:00:00"}},
+             {"0 02:30:00 CEST", "0 02:30:00 CET"},
+             "2026-10-26 01:30:00"},
+        Case{"AutumnNightAlarmMovedAnHourAndBack",
+             {{2, 30}},
+             {{Step::Jump, "2026-10-24 22:00:00"},
+              {Step::Run, "2026-10-25 00:45:00"},
+              {Step::OK, "2026-10-25 00:45:00", nullptr, {1, 3, 30}},
+              {Step::OK, "2026-10-25 00:46:00", nullptr, {1, 2, 30}},
+              {Step::Run, "2026-10-25 22:00:00"}},
+             {"0 02:30:00 CEST", "0 02:30:00 CET"},
              "2026-10-26 01:30:00"},
         // 02:30 never comes: missed, and nothing fires late; 03:30 fires once.
         Case{"SpringNight",
@@ -149,6 +211,15 @@ INSTANTIATE_TEST_SUITE_P(
               {Step::Run, "2026-06-15 06:31:00"}},
              {"0 07:30:00 BST"},
              "2026-06-16 06:30:00"},
+        // Berlin's 07:30 has fired; New York's 07:30 of the same date is another moment.
+        Case{"TimeZoneChangedAfterTheStart",
+             {{7, 30}},
+             {{Step::Jump, "2026-06-15 05:00:00"},
+              {Step::Run, "2026-06-15 05:40:00"},
+              {Step::Zone, "2026-06-15 05:40:00", "America/New_York"},
+              {Step::Run, "2026-06-15 12:00:00"}},
+             {"0 07:30:00 CEST", "0 07:30:00 EDT"},
+             "2026-06-16 11:30:00"},
         Case{"ResumedInsideTheWindow",
              {{7, 30}},
              {{Step::Jump, "2026-06-15 05:00:00"}, {Step::Jump, "2026-06-15 05:30:04"}},
@@ -195,6 +266,21 @@ TEST(AlarmSchedule, AnAlarmSetInsideItsWindowIsDueAtOnce) {
     EXPECT_EQ(AlarmSchedule::NextCheck(m.groups, m.alarms, m.now), m.now);
     m.Wake(m.now);
     EXPECT_EQ(m.starts, std::vector<std::string>{"1 07:30:02 CEST"});
+    EXPECT_EQ(m.next, Utc("2026-06-15 05:30:56"));
+}
+
+// A group that fired is disarmed until second 56, even when its memory of the day is
+// forgotten: checking at once would check back to back until the window closes.
+TEST(AlarmSchedule, AFiredGroupWaitsForItsRearmAfterItsDayIsForgotten) {
+    ScopedTimeZone zone("Europe/Berlin");
+    Machine m;
+    m.groups.m_bSetAlarm[2] = 1;
+    m.groups.m_nHour[2] = 7;
+    m.groups.m_nMinute[2] = 30;
+    m.Wake(Utc("2026-06-15 05:30:01"));
+    m.alarms.Rearm(2);
+    m.Wake(Utc("2026-06-15 05:30:02"));
+    EXPECT_EQ(m.starts, std::vector<std::string>{"2 07:30:01 CEST"});
     EXPECT_EQ(m.next, Utc("2026-06-15 05:30:56"));
 }
 

@@ -22,6 +22,7 @@ namespace {
 std::vector<std::string> g_events;
 
 using Request = std::function<void(VelkorController&)>;
+using Events = std::vector<std::string>;
 
 }  // namespace
 
@@ -34,11 +35,20 @@ private slots:
     void alarmsPlayTheSoundThenStartTheGroup();
     void alarmFiresWhileAModalDialogIsOpen();
     void everyChangeAimsTheAlarmClock();
+    void theAlarmDialogsOKStartsAgainOnlyAChangedAlarm();
     void startIconizedHidesOnTheFirstTickOnly();
     void savesOnHideAndCloseButNotOnExit_data();
     void savesOnHideAndCloseButNotOnExit();
 
 private:
+    // One tick at `now`: what it started and played.
+    Events TickAt(VelkorController& ctl, LocalTime now) {
+        g_events.clear();
+        m_services.clock.Set(now);
+        ctl.OnTimer();
+        return g_events;
+    }
+
     FakeServices m_services;
 };
 
@@ -66,21 +76,14 @@ void VelkorControllerTest::alarmsPlayTheSoundThenStartTheGroup() {
         t.m_strPath[GroupTable::ProgramIndex(g, 0)] = "/bin/g" + std::to_string(g);
     }
     t.m_bShowMini[3] = 1;
-    const auto tickAt = [&](LocalTime now) {
-        g_events.clear();
-        m_services.clock.Set(now);
-        ctl.OnTimer();
-        return g_events;
-    };
-    using Events = std::vector<std::string>;
-    QCOMPARE(tickAt({7, 29, 59}), Events{});
-    QCOMPARE(tickAt({7, 30, 0}),
+    QCOMPARE(TickAt(ctl, {7, 29, 59}), Events{});
+    QCOMPARE(TickAt(ctl, {7, 30, 0}),
              (Events{"sound", "open /bin/g1 [] 4", "sound", "open /bin/g3 [] 7"}));
-    QCOMPARE(tickAt({7, 30, 4}), Events{});
-    QCOMPARE(tickAt({7, 30, 56}), Events{});
+    QCOMPARE(TickAt(ctl, {7, 30, 4}), Events{});
+    QCOMPARE(TickAt(ctl, {7, 30, 56}), Events{});
     t.m_bPlaySound = 0;
     t.m_bSetAlarm[1] = 0;
-    QCOMPARE(tickAt({7, 30, 1, 2026, 6, 16}), Events{"open /bin/g3 [] 7"});
+    QCOMPARE(TickAt(ctl, {7, 30, 1, 2026, 6, 16}), Events{"open /bin/g3 [] 7"});
     // Firing changes nothing on the rows: the window is told of no change.
     QCOMPARE(changed.count(), 0);
 }
@@ -150,6 +153,24 @@ void VelkorControllerTest::everyChangeAimsTheAlarmClock() {
     ctl.TimeChanged();
     QCOMPARE(g_events, (std::vector<std::string>{"sound", "open /bin/g3 [] 4"}));
     QCOMPARE(ctl.NextCheck(), at({7, 30, 56, 2026, 6, 16}));
+}
+
+// The same day's minute seen again (the clock set back, the autumn night's hour) starts the
+// group again only when its alarm was changed in between, not merely confirmed.
+void VelkorControllerTest::theAlarmDialogsOKStartsAgainOnlyAChangedAlarm() {
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    ctl.SetAlarm(0, 1, 7, 30);
+    ctl.Groups().m_strPath[GroupTable::ProgramIndex(0, 0)] = "/bin/g0";
+    const Events started{"sound", "open /bin/g0 [] 4"};
+    QCOMPARE(TickAt(ctl, {7, 30, 0}), started);
+    QCOMPARE(TickAt(ctl, {7, 30, 57}), Events{});  // armed again
+    ctl.SetAlarm(0, 1, 7, 30);
+    QCOMPARE(TickAt(ctl, {7, 30, 1}), Events{});
+    QCOMPARE(TickAt(ctl, {7, 30, 57}), Events{});
+    ctl.SetAlarm(0, 0, 7, 30);
+    ctl.SetAlarm(0, 1, 7, 30);
+    QCOMPARE(TickAt(ctl, {7, 30, 2}), started);
 }
 
 void VelkorControllerTest::startIconizedHidesOnTheFirstTickOnly() {

@@ -191,6 +191,9 @@ for dep in xdg-utils libqt6svg6 libc6 libqt6core6 libqt6gui6 libqt6widgets6 libq
     printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qxF -e "$dep" -e "${dep}t64" ||
         fail "Depends lacks $dep: $depends"
 done
+# Qt's own German and other texts, on every release (the name is the same on 12 and 13).
+printf '%s\n' "$(field Recommends)" | tr ',' '\n' | sed 's/^ *//; s/ .*//' |
+    grep -qxF qt6-translations-l10n || fail "Recommends lacks qt6-translations-l10n: $(field Recommends)"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed for $(basename "$deb")"

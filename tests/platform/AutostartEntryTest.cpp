@@ -22,6 +22,10 @@ private slots:
     void stateFollowsTheAutostartRules_data();
     void stateFollowsTheAutostartRules();
     void offHidesASystemEntry();
+    void offWithASystemEntryThatDoesNotStartRemovesTheUsersEntry_data();
+    void offWithASystemEntryThatDoesNotStartRemovesTheUsersEntry();
+    void relativeSystemFoldersAreIgnored_data();
+    void relativeSystemFoldersAreIgnored();
     void programIsTheNameWhenInstalledElseThePath();
 
 private:
@@ -214,6 +218,57 @@ void AutostartEntryTest::offHidesASystemEntry() {
     QVERIFY(QFile::remove(SystemFile()));
     QVERIFY(entry.SetEnabled(false));
     QVERIFY2(!QFile::exists(AutostartEntry::FilePath()), "nothing left to hide");
+}
+
+// Nothing of the system's would start Velkor: off leaves no entry of the user's behind.
+void AutostartEntryTest::offWithASystemEntryThatDoesNotStartRemovesTheUsersEntry_data() {
+    QTest::addColumn<QString>("system");  // the system entry's extra lines
+    QTest::newRow("Hidden") << "Hidden=true\n";
+    QTest::newRow("GNOME switch off") << "X-GNOME-Autostart-enabled=false\n";
+    QTest::newRow("not in this desktop") << "NotShowIn=GNOME;\n";
+}
+
+void AutostartEntryTest::offWithASystemEntryThatDoesNotStartRemovesTheUsersEntry() {
+    QFETCH(QString, system);
+    Write(SystemFile(),
+          QStringLiteral("[Desktop Entry]\nType=Application\nName=V\nExec=velkor\n") + system);
+    const AutostartEntry entry(QStringLiteral("velkor"));
+    QVERIFY(entry.SetEnabled(true));
+    QVERIFY(entry.IsEnabled());
+    QVERIFY(entry.SetEnabled(false));
+    QVERIFY(!entry.IsEnabled());
+    QCOMPARE(FolderFiles(), QStringList{});
+}
+
+// The XDG rules ignore a relative folder in $XDG_CONFIG_DIRS: what it holds depends on where
+// the session happened to start.
+void AutostartEntryTest::relativeSystemFoldersAreIgnored_data() {
+    QTest::addColumn<QString>("relative");  // the relative folder's entry's extra lines
+    QTest::addColumn<QString>("absolute");  // the same for the next folder's; "-": none
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("starts") << ""
+                            << "-" << false;
+    QTest::newRow("hides the next") << "Hidden=true\n"
+                                    << "" << true;
+}
+
+void AutostartEntryTest::relativeSystemFoldersAreIgnored() {
+    QFETCH(QString, relative);
+    QFETCH(QString, absolute);
+    QFETCH(bool, enabled);
+    const QString head = QStringLiteral("[Desktop Entry]\nType=Application\nName=V\nExec=velkor\n");
+    QTemporaryDir cwd;
+    QVERIFY(cwd.isValid());
+    Write(cwd.filePath(QStringLiteral("xdg/autostart/velkor.desktop")), head + relative);
+    if (absolute != u"-")
+        Write(SystemFile(), head + absolute);
+    qputenv("XDG_CONFIG_DIRS",
+            "xdg:" + QFile::encodeName(m_system->filePath(QStringLiteral("second"))));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(cwd.path()));
+    const bool isEnabled = AutostartEntry(QStringLiteral("velkor")).IsEnabled();
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(isEnabled, enabled);
 }
 
 QTEST_GUILESS_MAIN(AutostartEntryTest)
