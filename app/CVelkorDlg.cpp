@@ -300,6 +300,7 @@ void CVelkorDlg::OnTrayAvailabilityChanged(bool bAvailable) {
 
 void CVelkorDlg::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
+    m_bBeenOnScreen = true;
     if (m_bPicturesPrepared)
         return;
     m_bPicturesPrepared = true;
@@ -320,6 +321,11 @@ void CVelkorDlg::changeEvent(QEvent* event) {
     // minimise goes to the tray. That also keeps the tray's rule: the icon is there exactly
     // while the window is hidden, and no minimised window is left without it.
     if (event->type() != QEvent::WindowStateChange || !isMinimized() || m_bMinimizingForController)
+        return;
+    // Nobody can have minimised a window never yet on screen, and a window manager may call
+    // one it holds back minimised: under GNOME Shell 48 an X11 start right after the last
+    // copy ended went into the tray so, and showed no window.
+    if (!m_bBeenOnScreen)
         return;
     // Later, not here: showMinimized() shows the window again after this event.
     QMetaObject::invokeMethod(this, &CVelkorDlg::OnMinimized, Qt::QueuedConnection);

@@ -92,6 +92,7 @@ private:
     QIcon m_icon;
     QFont m_fontTime;
     bool m_bPicturesPrepared = false;
+    bool m_bBeenOnScreen = false;             // painted at least once
     bool m_bMinimizingForController = false;  // our own minimise, asked for by the controller
     // A hide was asked for while there was no tray; the window waits (minimised where the
     // window manager can) until one appears. Our own record: a compositor without a

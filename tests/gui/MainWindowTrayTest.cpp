@@ -43,6 +43,7 @@ private slots:
     void cleanup();
     void everyMinimiseGoesToTheTrayAndSaves_data();
     void everyMinimiseGoesToTheTrayAndSaves();
+    void aMinimiseBeforeTheWindowWasOnScreenIsNotTheUsers();
     void leftClickOnTheTrayShowsTheWindow();
     void trayExitWritesNothingAndEndsTheRun();
     void windowMenuOpensFromMouseAndKeys_data();
@@ -112,6 +113,27 @@ void MainWindowTrayTest::everyMinimiseGoesToTheTrayAndSaves() {
     m_services.area.Click(QSystemTrayIcon::Trigger);
     QVERIFY(dlg.isVisible());
     QVERIFY2(!dlg.isMinimized(), "the window came back minimised");
+}
+
+// A window manager that holds a new window back may call it minimised before it first shows
+// it; the window must come up when it is shown, not go into the tray.
+void MainWindowTrayTest::aMinimiseBeforeTheWindowWasOnScreenIsNotTheUsers() {
+    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+                         m_services.autostart);
+    CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
+    dlg.show();
+    dlg.setWindowState(dlg.windowState() | Qt::WindowMinimized);  // before any paint
+    QCoreApplication::processEvents();  // runs a hide into the tray, had one been queued
+    QVERIFY2(!m_services.area.iconIn, "the window went into the tray before it was ever shown");
+    dlg.setWindowState(dlg.windowState() & ~Qt::WindowMinimized);
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(dlg.isVisible());
+    QVERIFY(!m_services.area.iconIn);
+    // Once on screen, a minimise is the user's and goes into the tray as always.
+    dlg.repaint();
+    dlg.setWindowState(dlg.windowState() | Qt::WindowMinimized);
+    QTRY_VERIFY(!dlg.isVisible());
+    QVERIFY(m_services.area.iconIn);
 }
 
 void MainWindowTrayTest::leftClickOnTheTrayShowsTheWindow() {
