@@ -1,4 +1,5 @@
 #include <sys/mount.h>
+#include <unistd.h>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDateTime>
@@ -181,32 +182,54 @@ void WallClockTimerTest::zoneWatchSeesTheZoneFileReplacedOrRewritten() {
     QTRY_VERIFY(changed.count() > before);
 }
 
+namespace {
+
+constexpr char kZoneNamespace[] = "VELKOR_ZONE_NAMESPACE";
+
+// Runs the zone test again under `unshare OPTIONS`; its exit code (-1 when it did not
+// end normally), with what it printed in OUTPUT.
+int RunInNamespace(const QStringList& options, QByteArray* output) {
+    QProcess inside;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kZoneNamespace), QStringLiteral("1"));
+    env.remove(QStringLiteral("TZ"));
+    inside.setProcessEnvironment(env);
+    inside.setProcessChannelMode(QProcess::MergedChannels);
+    inside.start(QStringLiteral("unshare"),
+                 options + QStringList{QCoreApplication::applicationFilePath(),
+                                       QStringLiteral("zoneWatchPutsTheNewZoneInForce")});
+    if (!inside.waitForStarted()) {
+        *output = "unshare is missing (package util-linux)";
+        return -1;
+    }
+    if (!inside.waitForFinished(30000)) {
+        inside.kill();  // the one we started
+        inside.waitForFinished();
+        *output = "the test in its own namespace did not end";
+        return -1;
+    }
+    *output = inside.readAll();
+    return inside.exitStatus() == QProcess::NormalExit ? inside.exitCode() : -1;
+}
+
+}  // namespace
+
 // The system's zone file itself, in a user and mount namespace of the test's own: Berlin's
 // zone bind-mounted over /etc/localtime, then rewritten in place with New York's as an
 // upgrade of the zone data does, as the first change the watch sees. Whoever hears Changed
 // must find the new zone in force at once: the C library reads the file again only when told.
 void WallClockTimerTest::zoneWatchPutsTheNewZoneInForce() {
-    static const char* const kInside = "VELKOR_ZONE_NAMESPACE";
-    if (!qEnvironmentVariableIsSet(kInside)) {
-        QProcess inside;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kInside), QStringLiteral("1"));
-        env.remove(QStringLiteral("TZ"));
-        inside.setProcessEnvironment(env);
-        inside.setProcessChannelMode(QProcess::MergedChannels);
-        inside.start(QStringLiteral("unshare"),
-                     {QStringLiteral("-rm"), QCoreApplication::applicationFilePath(),
-                      QStringLiteral("zoneWatchPutsTheNewZoneInForce")});
-        QVERIFY2(inside.waitForStarted(), "unshare is missing (package util-linux)");
-        if (!inside.waitForFinished(30000)) {
-            inside.kill();  // the one we started
-            inside.waitForFinished();
-            QFAIL("the test in its own namespace did not end");
-        }
-        const QByteArray output = inside.readAll();
+    if (!qEnvironmentVariableIsSet(kZoneNamespace)) {
+        QByteArray output;
+        int code = RunInNamespace({QStringLiteral("-rm")}, &output);
+        // A chroot refuses a user namespace. The release roots are one, and every mount in
+        // them is private, so root makes a mount namespace alone there.
+        if (code != 0 && ::geteuid() == 0 && qEnvironmentVariableIsSet("VELKOR_RELEASE_ROOT"))
+            code = RunInNamespace({QStringLiteral("-m"), QStringLiteral("--propagation"),
+                                   QStringLiteral("unchanged")},
+                                  &output);
         // Where namespaces are not permitted, unshare's own message says so.
-        QVERIFY2(inside.exitStatus() == QProcess::NormalExit && inside.exitCode() == 0,
-                 output.constData());
+        QVERIFY2(code == 0, output.constData());
         return;
     }
     QTemporaryDir dir;
