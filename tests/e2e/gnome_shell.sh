@@ -19,7 +19,7 @@ outside_fail() {
 }
 
 if [ "${1:-}" != "--inside" ]; then
-    for tool in gnome-shell gsettings gdbus dbus-daemon xclock xprop xdotool; do
+    for tool in gnome-shell gsettings gdbus dbus-daemon xclock xprop; do
         command -v "$tool" >/dev/null || outside_fail "$tool is not installed (scripts/install-deps)"
     done
     ls /usr/lib/*/faketime/libfaketime.so.1 >/dev/null || outside_fail "libfaketime is not installed"
@@ -35,7 +35,7 @@ if [ "${1:-}" != "--inside" ]; then
     source "$VELKOR_E2E_LIB"
     trap 'xsession_discard "$dir" $?' EXIT
     xsession_stage "$dir" "$VELKOR" "$VELKOR_TEST_WINDOW" "$VELKOR_SHELL_EXTENSION" \
-        "$VELKOR_E2E_LIB" "$0" || exit 1
+        "$VELKOR_E2E_LIB" "$0" "$(dirname "$0")/atspi_texts.py" || exit 1
     as_user=()
     if [ "$(id -u)" -eq 0 ]; then
         as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
@@ -46,7 +46,7 @@ if [ "${1:-}" != "--inside" ]; then
     status=0
     "${as_user[@]}" env -i PATH="$PATH" HOME="$dir" VELKOR="${staged[0]}" \
         VELKOR_TEST_WINDOW="${staged[1]}" VELKOR_SHELL_EXTENSION="${staged[2]}" \
-        VELKOR_E2E_LIB="${staged[3]}" bash ${VELKOR_E2E_TRACE:+-x} "${staged[4]}" --inside "$dir" || status=$?
+        VELKOR_E2E_LIB="${staged[3]}" VELKOR_ATSPI_TEXTS="${staged[5]}" bash ${VELKOR_E2E_TRACE:+-x} "${staged[4]}" --inside "$dir" || status=$?
     echo "run time: $((SECONDS - began)) s"
     exit "$status"
 fi
@@ -232,9 +232,39 @@ activate() {
     xsession_wait_for 10 has_focus "$1" || fail "$1 did not get the focus"
 }
 has_focus() { [ "$(focused)" = "$1" ]; }
-# The shell counts an X11 window focused once it has asked for it; keys typed before the X
-# server has moved its own focus there go to the window before (one Tab of three was lost so).
-x_focus_is() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ]; }
+
+# Velkor's focus as Velkor itself reports it over AT-SPI, one line per focused object
+# ("role|name|description"), from its start with accessibility on.
+focus_log="$dir/focus.log"
+follow_focus() {
+    : >"$focus_log"
+    xsession_spawn /usr/bin/python3 "$VELKOR_ATSPI_TEXTS" "$velkor_pid" --focus 120 >"$focus_log" 2>&1
+    focus_pid=${XSESSION_PIDS%% *}
+    xsession_wait_for 20 grep -q listening "$focus_log" || fail "cannot follow Velkor's focus over AT-SPI"
+}
+stop_following_focus() {
+    kill "$focus_pid" 2>/dev/null || true
+    wait "$focus_pid" 2>/dev/null || true
+    XSESSION_PIDS=${XSESSION_PIDS/$focus_pid /}
+}
+focus_moved_from() { [ "$(wc -l <"$focus_log")" -gt "$1" ]; }
+# Tabs through Velkor's window until Velkor reports the focus on group n's start button. The
+# shell reports an X11 window focused before its keys reach it there, so the first Tab of a
+# new window can be lost (seen under GNOME Shell 48), and under load a key can come late:
+# each Tab waits for the focus to move, a lost one is typed again, and one too many only
+# takes the focus round the rows once more.
+tab_to_start() {
+    local n=$1 tabs=0 seen
+    local start="\|Launch[^|]*: Program Group$n\$"
+    until [[ "$(tail -n 1 "$focus_log")" =~ $start ]]; do
+        [ $tabs -lt 40 ] || fail "Tab did not take the focus to group $n's start button:
+$(tail -n 5 "$focus_log")"
+        seen=$(wc -l <"$focus_log")
+        keys Tab
+        tabs=$((tabs + 1))
+        xsession_wait_for 5 focus_moved_from "$seen" || true
+    done
+}
 
 # Tray items registered on the session bus, one per trip to the tray.
 registrations_log="$dir/registrations.log"
@@ -347,17 +377,17 @@ done
 start_input
 sed -i 's/^\(SetAlarm[0-9]\)=1$/\1=0/' "$settings"
 for platform in wayland xcb; do
-    start_velkor $platform
+    start_velkor $platform env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    follow_focus
     activate "Program Velkor"
-    [ $platform = wayland ] || xsession_wait_for 10 x_focus_is "Program Velkor" ||
-        fail "the X server did not give Velkor's window the focus the shell reports"
-    # From the first group's name button, where the focus starts: its time, then its start.
-    for key in Tab Tab space; do keys $key; sleep 0.2; done
+    tab_to_start 1
+    keys space
     expect minimized "Program Velkor" mini-x11 mini-wayland
-    # The second group's name, time and start buttons.
-    for key in Tab Tab Tab space; do keys $key; sleep 0.2; done
+    tab_to_start 2
+    keys space
     expect shown "Program Velkor" plain-x11 plain-wayland
     echo "ok: start buttons, Velkor on $platform, with the extension"
+    stop_following_focus
     stop_velkor
     end_programs
 done
