@@ -1,0 +1,58 @@
+# Sourced by scripts/debian-root and scripts/install-check: Debian's sources for a release and
+# commands run in a root.
+# shellcheck shell=bash
+
+# Sets `sources` (mmdebstrap's sources.list lines) and `moving` (1 for a suite that changes
+# every day) for the suite $1. A moving suite has no updates or security suite.
+# shellcheck disable=SC2034
+debian_sources() {
+    local suite=$1
+    local mirror=${VELKOR_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+    local security=${VELKOR_DEBIAN_SECURITY:-http://deb.debian.org/debian-security}
+    sources=("deb $mirror $suite main")
+    moving=0
+    case "$suite" in
+    testing | sid | unstable) moving=1 ;;
+    *) sources+=("deb $mirror $suite-updates main" "deb $security $suite-security main") ;;
+    esac
+}
+
+#   in_root [--net] [--bind HOST_DIR:DIR]... ROOT [NAME=VALUE]... COMMAND [ARG...]
+# Runs COMMAND in the root folder ROOT with only PATH, LANG and the NAME=VALUE variables set,
+# in private mount and pid namespaces: every mount goes with them, and every process COMMAND
+# leaves is killed when it ends. --net gives it a network of its own (loopback only).
+in_root() {
+    local spaces=(--mount --pid --fork --kill-child --propagation private) binds=()
+    while :; do
+        case "$1" in
+        --net)
+            spaces+=(--net)
+            shift
+            ;;
+        --bind)
+            binds+=("$2")
+            shift 2
+            ;;
+        *) break ;;
+        esac
+    done
+    # shellcheck disable=SC2016
+    unshare "${spaces[@]}" bash -euc '
+root=$1 binds=$2
+shift 2
+ip link set lo up 2>/dev/null || true
+mount -t proc proc "$root/proc"
+mount --rbind /dev "$root/dev"
+mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+mount --rbind /sys "$root/sys"
+mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+mount -t tmpfs -o mode=755 tmpfs "$root/run"
+for ((i = 0; i < binds; i++)); do
+    mkdir -p "$root${1##*:}"
+    mount --bind "${1%:*}" "$root${1##*:}"
+    shift
+done
+exec chroot "$root" /usr/bin/env -i LANG=C.UTF-8 \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
+' bash "$1" "${#binds[@]}" "${binds[@]}" "${@:2}"
+}
