@@ -17,6 +17,14 @@ debian_sources() {
     esac
 }
 
+# Run in a root, brings its packages to the archive's versions, as a root made now would have
+# them: new dependencies too, and a changed configuration file keeps the root's copy without
+# a question that would stop the run.
+# shellcheck disable=SC2034
+root_upgrade='export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get upgrade -y -q --with-new-pkgs -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold'
+
 #   in_root [--net] [--bind HOST_DIR:DIR]... ROOT [NAME=VALUE]... COMMAND [ARG...]
 # Runs COMMAND in the root folder ROOT with only PATH, LANG and the NAME=VALUE variables set,
 # in private mount and pid namespaces: every mount goes with them, and every process COMMAND
