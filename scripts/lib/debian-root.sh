@@ -1,5 +1,5 @@
-# Sourced by scripts/debian-root and scripts/install-check: Debian's sources for a release and
-# commands run in a root.
+# Sourced by scripts/debian-root and scripts/install-check: Debian's sources for a release,
+# commands run in a root, and the user's tree kept theirs when a script runs through sudo.
 # shellcheck shell=bash
 
 # Sets `sources` (mmdebstrap's sources.list lines) and `moving` (1 for a suite that changes
@@ -63,4 +63,31 @@ done
 exec chroot "$root" /usr/bin/env -i LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
 ' bash "$1" "${#binds[@]}" "${binds[@]}" "${@:2}"
+}
+
+# True when the script runs through sudo for a user other than root.
+through_sudo() {
+    [ -n "${SUDO_UID:-}" ] && [ "$SUDO_UID" != 0 ] && [ -n "${SUDO_GID:-}" ]
+}
+
+# Runs a command as the user who called sudo, with their home, so what it makes in their tree
+# is theirs; as it stands when not run through sudo.
+as_invoker() {
+    if ! through_sudo; then
+        "$@"
+        return
+    fi
+    local home
+    home=$(getent passwd "$SUDO_UID" | cut -d: -f6)
+    setpriv --reuid="$SUDO_UID" --regid="$SUDO_GID" --init-groups \
+        env HOME="${home:-/}" USER="${SUDO_USER:-}" LOGNAME="${SUDO_USER:-}" "$@"
+}
+
+# Gives what root made in the tree $1 to the user who called sudo, so that their next build
+# there can write. Only a tree of theirs: a tree root owns stays root's.
+give_back() {
+    local tree=$1
+    through_sudo || return 0
+    [ "$(stat -c %u "$tree")" = "$SUDO_UID" ] || return 0
+    find "$tree" -xdev -uid 0 -exec chown -h "$SUDO_UID:$SUDO_GID" {} +
 }
