@@ -84,9 +84,15 @@ as_invoker() {
 }
 
 # Gives what root made in the tree $1 to the user who called sudo, so that their next build
-# there can write. Only a tree of theirs: a tree root owns stays root's.
+# there can write. Only a tree of theirs: a tree root owns stays root's. Meant for an EXIT trap.
 give_back() {
-    local tree=$1
+    local tree=$1 pid
+    # A signal ends this shell before the commands it started (unshare holds SIGINT and SIGTERM
+    # until its child ends): they are waited for, so nothing they make comes after, and this
+    # shell ends with them as unshare did when it was the script's last command.
+    for pid in $(</proc/$$/task/$$/children); do
+        wait "$pid" 2>/dev/null || true
+    done
     through_sudo || return 0
     [ "$(stat -c %u "$tree")" = "$SUDO_UID" ] || return 0
     find "$tree" -xdev -uid 0 -exec chown -h "$SUDO_UID:$SUDO_GID" {} +
