@@ -19,10 +19,11 @@ debian_sources() {
 
 # Run in a root, brings its packages to the archive's versions, as a root made now would have
 # them: new dependencies too, and a changed configuration file keeps the root's copy without
-# a question that would stop the run.
+# a question that would stop the run. A source that cannot be read fails it (apt-get only
+# warns), rather than leaving the root on its old lists.
 # shellcheck disable=SC2034
 root_upgrade='export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
+apt-get update -q --error-on=any
 apt-get upgrade -y -q --with-new-pkgs -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold'
 
 #   in_root [--net] [--bind HOST_DIR:DIR]... ROOT [NAME=VALUE]... COMMAND [ARG...]
