@@ -3,7 +3,8 @@
 # folder, session bus and a second private bus standing in for the system bus; Xwayland runs beside
 # it. With the AppIndicator extension and Velkor's own extension: a marked group's X11 and Wayland
 # programs end minimised and an unmarked group's show, all leaving the focus where it was, from an
-# alarm and from the start buttons, with Velkor on Wayland and on X11. Without Velkor's extension: nothing breaks, and X11
+# alarm and from the start buttons, with Velkor on Wayland and on X11, and from an alarm while the
+# screen is locked, seen after unlocking. Without Velkor's extension: nothing breaks, and X11
 # programs are still minimised (ten fresh starts with Velkor on X11, one with Velkor on Wayland).
 # Velkor on Wayland without a tray: "Start Iconized" starts minimised, and the window menu's
 # "Minimize" leaves the window minimised once the menu has closed; the AppIndicator extension turned
@@ -371,6 +372,32 @@ for platform in wayland xcb; do
     stop_velkor
     end_programs
 done
+
+# The screen locked when the alarm comes, and unlocked afterwards. A headless shell without
+# logind has no screen shield; the switch to the session mode that locking makes stands in for
+# it, and that switch is what turns off every extension that does not declare the mode. The
+# alarm comes ten faked seconds after Velkor's start, so the lock is there before it: that
+# nothing has started yet is checked, by Velkor having no children.
+session_mode() { shell_value "Main.sessionMode.currentMode"; }
+lock_faked=(env LD_PRELOAD="$faketime_library" FAKETIME="@2026-03-02 09:59:50" FAKETIME_DONT_FAKE_MONOTONIC=1)
+start_velkor wayland "${lock_faked[@]}"
+activate desk
+shell_eval "Main.sessionMode.pushMode('unlock-dialog')" >/dev/null
+[ "$(session_mode)" = unlock-dialog ] || fail "the session is in mode '$(session_mode)', not locked"
+! pgrep -P "$velkor_pid" >/dev/null || fail "the alarm came before the screen was locked"
+# Locking moved the focus from the desk to Velkor's window in the runs here; the programs
+# started must leave it wherever it was before them.
+keeper=$(focused)
+for title in mini-x11 mini-wayland plain-x11 plain-wayland; do
+    xsession_wait_for 30 is_there $title || fail "locked: $title did not start"
+done
+shell_eval "Main.sessionMode.popMode('unlock-dialog')" >/dev/null
+[ "$(session_mode)" = user ] || fail "the session is in mode '$(session_mode)' after unlocking"
+expect minimized "$keeper" mini-x11 mini-wayland
+expect shown "$keeper" plain-x11 plain-wayland
+echo "ok: alarm while the screen is locked, Velkor on Wayland, with the extension"
+stop_velkor
+end_programs
 
 # The start buttons pressed on Velkor's window: the started programs leave it the focus. The
 # alarms are off, and the keyboard comes before the window that is to get its keys.
