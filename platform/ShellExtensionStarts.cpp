@@ -1,20 +1,13 @@
 #include "ShellExtensionStarts.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QList>
 
-namespace {
-
-// A shell that hangs must not hold up a group's start for long.
-constexpr int kTimeoutMs = 500;
-
-}  // namespace
+ShellExtensionStarts::ShellExtensionStarts(QDBusConnection bus) : m_bus(std::move(bus)) {}
 
 void ShellExtensionStarts::Started(qint64 pid, bool minimize) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (pid <= 0 || !bus.isConnected())
+    if (pid <= 0 || !m_bus.isConnected())
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.gnome.Shell"), QStringLiteral("/example/velkor/Starts"),
@@ -23,6 +16,8 @@ void ShellExtensionStarts::Started(qint64 pid, bool minimize) {
     call.setAutoStartService(false);
     call << QVariant::fromValue(QList<uint>{static_cast<uint>(pid)})
          << static_cast<uint>(QCoreApplication::applicationPid()) << minimize;
-    // Waited for, so that the shell knows the program before its first window appears.
-    bus.call(call, QDBus::Block, kTimeoutMs);
+    // Sent without waiting for an answer (and marked as wanting none): the extension keeps a
+    // window that comes before the call for a few seconds, and a shell that hangs must not
+    // hold up the group's start.
+    m_bus.send(call);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QtGlobal>
 
 // Velkor's GNOME Shell extension (packaging/gnome-shell), which GNOME needs to start a program
@@ -8,8 +9,14 @@
 // desktop, the extension not enabled) nothing is said.
 class ShellExtensionStarts {
 public:
+    // `bus` is the session bus the shell is on; one that is not connected is never called.
+    explicit ShellExtensionStarts(QDBusConnection bus);
+
     // Tells the extension that `pid` was started just now: its new windows and those of the
     // processes it starts are to leave the focus where it was, and to be minimised when
     // `minimize`.
     void Started(qint64 pid, bool minimize);
+
+private:
+    QDBusConnection m_bus;
 };
