@@ -30,8 +30,15 @@ void LaunchGroupOfFive(benchmark::State& state, const QDBusConnection& bus) {
     for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p)
         groups.m_strPath[GroupTable::ProgramIndex(1, p)] = "/bin/true";
     DesktopShellOpen shell(bus);
-    for (auto _ : state)
+    for (auto _ : state) {
         LaunchGroup(groups, 1, shell);
+        // As the floor does: the five end outside the timing, so they do not run on into the
+        // next round and take the cores from it.
+        state.PauseTiming();
+        for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p)
+            waitpid(-1, nullptr, 0);
+        state.ResumeTiming();
+    }
 }
 
 // Five posix_spawn calls in a new session each, nothing else; reaped outside the timing.
