@@ -385,16 +385,18 @@ activate desk
 shell_eval "Main.sessionMode.pushMode('unlock-dialog')" >/dev/null
 [ "$(session_mode)" = unlock-dialog ] || fail "the session is in mode '$(session_mode)', not locked"
 ! pgrep -P "$velkor_pid" >/dev/null || fail "the alarm came before the screen was locked"
-# Locking moved the focus from the desk to Velkor's window in the runs here; the programs
-# started must leave it wherever it was before them.
-keeper=$(focused)
 for title in mini-x11 mini-wayland plain-x11 plain-wayland; do
     xsession_wait_for 30 is_there $title || fail "locked: $title did not start"
 done
 shell_eval "Main.sessionMode.popMode('unlock-dialog')" >/dev/null
 [ "$(session_mode)" = user ] || fail "the session is in mode '$(session_mode)' after unlocking"
-expect minimized "$keeper" mini-x11 mini-wayland
-expect shown "$keeper" plain-x11 plain-wayland
+# Velkor's own window took the focus from the desk at the lock or the unlock in some runs (GNOME
+# turns the tray's extension off and on with them); what counts here is the started programs.
+expect minimized - mini-x11 mini-wayland
+expect shown - plain-x11 plain-wayland
+case "$(focused)" in
+mini-x11 | mini-wayland | plain-x11 | plain-wayland) fail "$(focused) took the focus while the screen was locked" ;;
+esac
 echo "ok: alarm while the screen is locked, Velkor on Wayland, with the extension"
 stop_velkor
 end_programs
