@@ -7,8 +7,9 @@
 # screen is locked, seen after unlocking. Without Velkor's extension: nothing breaks, and X11
 # programs are still minimised (ten fresh starts with Velkor on X11, one with Velkor on Wayland).
 # Velkor on Wayland without a tray: "Start Iconized" starts minimised, and the window menu's
-# "Minimize" leaves the window minimised once the menu has closed; the AppIndicator extension turned
-# on later takes the waiting window into its tray. There a left click on the icon opens the menu, a
+# "Minimize" leaves the window minimised once the menu has closed, with both cores busy, while a
+# window the user takes back at once stays; the AppIndicator extension turned on later takes the
+# waiting window into its tray, but not one the user took back and used. There a left click on the icon opens the menu, a
 # double click brings the window back, the window menu's "Minimize" goes into the tray, and "Start
 # Iconized" goes straight into it; one registration per trip. The shell runs with --unsafe-mode only
 # so that the check can read the windows' state and drive a virtual keyboard and mouse through
@@ -149,6 +150,10 @@ click_tray_icon() {
             ptr.notify_button(t(), Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
             ptr.notify_button(t(), Clutter.BUTTON_PRIMARY, Clutter.ButtonState.RELEASED);
         }" || fail "no tray icon to click"
+}
+watcher_on_bus() {
+    gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+        -m org.freedesktop.DBus.NameHasOwner org.kde.StatusNotifierWatcher | grep -q true
 }
 tray_menu_open() { [ "$(shell_value "String($indicator_js[0].menu.isOpen)")" = true ]; }
 tray_menu_closed() { ! tray_menu_open; }
@@ -463,14 +468,30 @@ stop_velkor
 echo "ok: Start Iconized without a tray, on Wayland: minimised"
 
 # Qt's request to activate the window as the menu's focus goes back to it came after the
-# minimise and undid it in about half the rounds.
+# minimise and undid it in about half the rounds, and later than a fixed wait under load:
+# both cores are kept busy here.
 printf '[Velkor]\n' >"$settings"
 start_velkor wayland
-for round in 1 2 3; do
+busy_pids=()
+for core in 1 2; do
+    xsession_spawn sh -c 'while :; do :; done'
+    busy_pids+=("${XSESSION_PIDS%% *}")
+done
+for round in $(seq 10); do
     window_menu_minimize
     expect minimized - "Program Velkor"
+    # The user takes the window back at once, and it stays theirs.
+    activate "Program Velkor"
+    expect "shown focus" "Program Velkor" "Program Velkor"
 done
-echo "ok: the window menu's Minimize without a tray, on Wayland: minimised, 3 of 3 rounds"
+for pid in "${busy_pids[@]}"; do
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    XSESSION_PIDS=${XSESSION_PIDS/$pid /}
+done
+echo "ok: the window menu's Minimize without a tray, on Wayland, both cores busy: minimised, and taken back at once it stays, 10 of 10 rounds"
+window_menu_minimize
+expect minimized - "Program Velkor"
 [ "$(registrations)" -eq 0 ] || fail "$(registrations) tray registrations without a tray, at $(date +%s.%N):
 $(grep -A1 member=RegisterStatusNotifierItem "$registrations_log")"
 
@@ -504,5 +525,25 @@ sleep 1
 expect_registrations 3 "Start Iconized with the tray"
 stop_velkor
 echo "ok: Start Iconized with the tray: straight into it, one registration"
+
+# Started iconized for want of a tray, then taken back and used by the user: a tray that
+# comes after that must leave the window where the user has it.
+gsettings set org.gnome.shell enabled-extensions "[]"
+printf '[Velkor]\nStartIconized=1\n' >"$settings"
+start_velkor wayland
+expect minimized - "Program Velkor"
+sleep 1
+activate "Program Velkor"
+keys Tab
+sleep 0.5
+gsettings set org.gnome.shell enabled-extensions "['ubuntu-appindicators@ubuntu.com']"
+xsession_wait_for 20 watcher_on_bus || fail "the AppIndicator extension's watcher did not come back"
+expect "shown focus" "Program Velkor" "Program Velkor"
+# The tray was seen all the same: the next Minimize goes into it.
+window_menu_minimize
+xsession_wait_for 20 is_gone "Program Velkor" || fail "Minimize did not go into the tray that came after the user took the window back"
+expect_registrations 4 "the tray that came after the user took the window back"
+stop_velkor
+echo "ok: Start Iconized without a tray, taken back and used, then a tray: the window stays"
 stop_shell
 echo ok
