@@ -4,7 +4,8 @@
 # it. With the AppIndicator extension and Velkor's own extension: a marked group's X11 and Wayland
 # programs end minimised and an unmarked group's show, all leaving the focus where it was, from an
 # alarm and from the start buttons, with Velkor on Wayland and on X11, and from an alarm while the
-# screen is locked, seen after unlocking. Without Velkor's extension: nothing breaks, and X11
+# screen is locked, seen after unlocking; a call to the extension from a process that is not the
+# started programs' parent is refused. Without Velkor's extension: nothing breaks, and X11
 # programs are still minimised (ten fresh starts with Velkor on X11, one with Velkor on Wayland).
 # Velkor on Wayland without a tray: "Start Iconized" starts minimised, and the window menu's
 # "Minimize" leaves the window minimised once the menu has closed, with both cores busy, while a
@@ -358,6 +359,23 @@ extension_enabled() {
 xsession_wait_for 20 extension_enabled ||
     fail "Velkor's extension is not enabled: $(shell_value 'String(Main.extensionManager.lookup("velkor@velkor.example").error)')"
 echo "GNOME Shell up on $WAYLAND_DISPLAY, Xwayland on $DISPLAY"
+
+# Anyone on the session bus may call the extension. A program that named itself as a
+# started program and the service manager as Velkor had its next window open minimised.
+intruder_log="$dir/intruder.log"
+sh -c 'gdbus call --session -d org.gnome.Shell -o /example/velkor/Starts \
+    -m example.velkor.Starts.Watch "[uint32 $$]" 1 true >"$1" 2>&1; echo "status $?" >>"$1"
+    exec "$2" intruder' sh "$intruder_log" "$wayland_program" &
+intruder_pid=$!
+XSESSION_PIDS="$intruder_pid $XSESSION_PIDS"
+xsession_wait_for 20 is_there intruder || fail "the intruder's window did not appear: $(cat "$intruder_log")"
+sleep 1
+[[ "$(window_state intruder)" == shown* ]] || fail "a Watch naming pid 1 as Velkor minimised its caller's window"
+grep -q AccessDenied "$intruder_log" || fail "Watch took a call naming pid 1 as Velkor: $(cat "$intruder_log")"
+kill "$intruder_pid"
+wait "$intruder_pid" 2>/dev/null || true
+XSESSION_PIDS=${XSESSION_PIDS/$intruder_pid /}
+echo "ok: a Watch from a process that is not the started program's parent is refused"
 
 # Someone types in another window when the alarm comes.
 start_desk() {
