@@ -3,7 +3,8 @@
 // program, since the kernel's exec alone takes milliseconds on a small virtual machine.
 // LaunchGroup runs three ways, each as its own benchmark in the same run: without a session
 // bus, on a private bus of the benchmark's own with no shell on it, and on one where a
-// stand-in owns org.gnome.Shell and never answers (a shell that hangs). Ratio = median /
+// stand-in owns org.gnome.Shell and never answers (a shell that hangs); and on the bus once
+// more with the event loop's pass that tells the shell timed as well. Ratio = median /
 // floor median:
 //   velkor_bench_launch --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -25,16 +26,21 @@
 
 namespace {
 
-void LaunchGroupOfFive(benchmark::State& state, const QDBusConnection& bus) {
+// `tell`: the timing includes the event loop's next pass, where the shell is told of the
+// group's programs; otherwise that pass runs outside it, as it does after the start returns.
+void LaunchGroupOfFive(benchmark::State& state, const QDBusConnection& bus, bool tell) {
     GroupTable groups;
     for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p)
         groups.m_strPath[GroupTable::ProgramIndex(1, p)] = "/bin/true";
     DesktopShellOpen shell(bus);
     for (auto _ : state) {
         LaunchGroup(groups, 1, shell);
+        if (tell)
+            QCoreApplication::processEvents();
         // As the floor does: the five end outside the timing, so they do not run on into the
         // next round and take the cores from it.
         state.PauseTiming();
+        QCoreApplication::processEvents();
         for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p)
             waitpid(-1, nullptr, 0);
         state.ResumeTiming();
@@ -145,14 +151,18 @@ int main(int argc, char** argv) {
         std::fputs("no private bus or no stand-in shell (is dbus-daemon installed?)\n", stderr);
         return 1;
     }
-    benchmark::RegisterBenchmark("BM_LaunchGroupOfFive", LaunchGroupOfFive, noBus)
+    benchmark::RegisterBenchmark("BM_LaunchGroupOfFive", LaunchGroupOfFive, noBus, false)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
-    benchmark::RegisterBenchmark("BM_OnABus_LaunchGroupOfFive", LaunchGroupOfFive, bus.Bus())
+    benchmark::RegisterBenchmark("BM_OnABus_LaunchGroupOfFive", LaunchGroupOfFive, bus.Bus(), false)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_OnABus_LaunchGroupOfFiveAndTell", LaunchGroupOfFive, bus.Bus(),
+                                 true)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
     benchmark::RegisterBenchmark("BM_ToAHungShell_LaunchGroupOfFive", LaunchGroupOfFive,
-                                 hungBus.Bus())
+                                 hungBus.Bus(), false)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
     benchmark::RegisterBenchmark("BM_SpawnFloorOfFive", BM_SpawnFloorOfFive)
