@@ -35,14 +35,15 @@ void LaunchGroupOfFive(benchmark::State& state, const QDBusConnection& bus, bool
     DesktopShellOpen shell(bus);
     for (auto _ : state) {
         LaunchGroup(groups, 1, shell);
+        // Only the queued calls: the child watch's own reaping would race the waits below.
         if (tell)
-            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         // As the floor does: the five end outside the timing, so they do not run on into the
         // next round and take the cores from it.
         state.PauseTiming();
-        QCoreApplication::processEvents();
         for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p)
             waitpid(-1, nullptr, 0);
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
 }
