@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QWindow>
+#include <chrono>
 
 #include "CAboutDlg.h"
 #include "CAlarmDlg.h"
@@ -31,8 +32,12 @@ constexpr unsigned kTipEditGroup = 7;
 constexpr unsigned kTipLaunchGroup = 8;
 constexpr unsigned kTipSetTimer = 9;
 
-// Longer than the compositor takes to grant the activations Qt asks for as the focus moves.
+// On Wayland the compositor's grant of the activation Qt asks for as the focus goes back to
+// the window, after our own minimise: a quick one is folded with the minimise into one state,
+// so by this time a minimise it undid shows as a window still active; a late one shows as an
+// activation within the second bound. An activation later than that is the user's.
 constexpr int kFocusReturnSettleMs = 500;
+constexpr std::chrono::milliseconds kFocusReturnWithin{1000};
 
 constexpr QColor kAlarmOnText{255, 0, 0};
 constexpr QColor kAlarmOnHoverText{255, 100, 100};
@@ -246,15 +251,66 @@ void CVelkorDlg::OnHideRequested() {
         // Without a notification area a hidden window could never be brought back.
         MinimizeForController();
         // On Wayland Qt asks the compositor to activate the window each time its focus moves,
-        // as it does when the window menu that asked for this closes; the grant comes tens of
-        // milliseconds after the minimise and undoes it (GNOME). Once it has come, the window
-        // is minimised again if it was brought back.
-        if (IsWayland())
+        // as it does when the window menu that asked for this closes; the grant comes after
+        // the minimise and undoes it (GNOME). The user's hand, though, always wins.
+        if (IsWayland()) {
+            m_focusReturnBy.setRemainingTime(kFocusReturnWithin);
+            m_bLeftSinceMinimize = false;
             QTimer::singleShot(kFocusReturnSettleMs, this, [this] {
-                if (m_bWaitingForTray && isVisible() && isActiveWindow())
-                    MinimizeForController();
+                if (!m_focusReturnBy.hasExpired() && !m_bLeftSinceMinimize && isActiveWindow())
+                    RepeatMinimize();
             });
+        }
     }
+}
+
+void CVelkorDlg::RepeatMinimize() {
+    m_focusReturnBy = QDeadlineTimer();
+    if (m_bWaitingForTray && isVisible())
+        MinimizeForController();
+}
+
+void CVelkorDlg::OnWaylandActivationChange() {
+    if (!isActiveWindow()) {
+        m_bLeftSinceMinimize = true;
+        return;
+    }
+    if (!m_bWaitingForTray)
+        return;
+    if (!m_focusReturnBy.hasExpired() && m_bLeftSinceMinimize) {
+        // Later, not here: the activation is still being delivered.
+        QMetaObject::invokeMethod(this, &CVelkorDlg::RepeatMinimize, Qt::QueuedConnection);
+        return;
+    }
+    // Brought back by the user: a tray that comes later must not take it from their hands.
+    if (m_focusReturnBy.hasExpired())
+        m_bWaitingForTray = false;
+}
+
+bool CVelkorDlg::eventFilter(QObject* watched, QEvent* event) {
+    // A press in the window is the user's hand: the window is theirs, not the tray's.
+    if (watched == windowHandle() && IsWayland()) {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::TouchBegin:
+            case QEvent::Wheel:
+                m_focusReturnBy = QDeadlineTimer();
+                m_bWaitingForTray = false;
+                break;
+            default:
+                break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CVelkorDlg::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Input reaches the child under the pointer or in focus; the window sees all of it first.
+    if (windowHandle() != nullptr)
+        windowHandle()->installEventFilter(this);
 }
 
 void CVelkorDlg::MinimizeForController() {
@@ -316,6 +372,8 @@ void CVelkorDlg::changeEvent(QEvent* event) {
     // minimised state reaches the window: there Qt drops its own at the next configure.
     if (event->type() == QEvent::WindowStateChange && !isMinimized() && !IsWayland())
         m_bWaitingForTray = false;
+    if (event->type() == QEvent::ActivationChange && IsWayland())
+        OnWaylandActivationChange();
     // The window manager owns the minimise button, and its title bar menu, keys and taskbar
     // minimise the window too; all of them reach us only as this state change, so every
     // minimise goes to the tray. That also keeps the tray's rule: the icon is there exactly

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QIcon>
 #include <QWidget>
 #include <array>
@@ -60,6 +61,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -74,6 +77,9 @@ private:
     // stays reachable.
     void OnHideRequested();
     void MinimizeForController();
+    // Our minimise again, after the compositor's grant of Qt's focus return undid it.
+    void RepeatMinimize();
+    void OnWaylandActivationChange();
     void OnQuitRequested();
     void OnMinimized();
     void CreateWindowMenu();
@@ -98,6 +104,10 @@ private:
     // window manager can) until one appears. Our own record: a compositor without a
     // minimised state (sway) never reports the window as minimised.
     bool m_bWaitingForTray = false;
+    // After our own minimise on Wayland: until then an activation may be the focus return
+    // that undoes it; cleared by the user's input.
+    QDeadlineTimer m_focusReturnBy;
+    bool m_bLeftSinceMinimize = false;  // deactivated since our own minimise
     Opener& m_linkOpener;
     FileChooser& m_chooser;
     QMenu* m_windowMenu = nullptr;  // a child of the window

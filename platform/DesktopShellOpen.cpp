@@ -1,7 +1,6 @@
 #include "DesktopShellOpen.h"
 
 #include <QCoreApplication>
-#include <QProcessEnvironment>
 
 #include <cstring>
 
@@ -18,7 +17,8 @@ QString FromUtf8(std::string_view text) {
 
 }  // namespace
 
-DesktopShellOpen::DesktopShellOpen() : m_opener(m_children) {}
+DesktopShellOpen::DesktopShellOpen(QDBusConnection sessionBus)
+    : m_opener(m_children), m_shellExtension(std::move(sessionBus)) {}
 
 DesktopShellOpen::~DesktopShellOpen() = default;
 
@@ -37,13 +37,11 @@ void DesktopShellOpen::BeginGroup(int nGroup, std::string_view groupName) {
 }
 
 QStringList DesktopShellOpen::LaunchEnvironment() {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("velkor-%1-%2_TIME0")
-                                                         .arg(QCoreApplication::applicationPid())
-                                                         .arg(++m_launchCount));
-    // A token meant for Velkor's own window would hand the focus to the started program.
-    env.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
-    return env.toStringList();
+    return {QStringLiteral("DESKTOP_STARTUP_ID=velkor-%1-%2_TIME0")
+                .arg(QCoreApplication::applicationPid())
+                .arg(++m_launchCount),
+            // A token meant for Velkor's own window would hand the focus to the started program.
+            QStringLiteral("XDG_ACTIVATION_TOKEN")};
 }
 
 bool DesktopShellOpen::StartDetached(const QString& program, const QStringList& arguments,

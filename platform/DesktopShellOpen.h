@@ -31,7 +31,8 @@
 // what it started may run (the window keeps its one for the whole run).
 class DesktopShellOpen final : public ShellOpen {
 public:
-    DesktopShellOpen();
+    // `sessionBus` is where GNOME's shell extension is asked to follow each started program.
+    explicit DesktopShellOpen(QDBusConnection sessionBus);
     ~DesktopShellOpen() override;
 
     void BeginGroup(int nGroup, std::string_view groupName) override;
@@ -46,6 +47,7 @@ public:
 private:
     bool StartDetached(const QString& program, const QStringList& arguments,
                        const QString& directory, QString* reason, qint64* pid);
+    // What a start changes in our environment (SpawnDetached).
     QStringList LaunchEnvironment();
 
     QString m_strGroup;  // who the current opens are for, as failure lines name it

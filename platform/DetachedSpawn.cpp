@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <cstring>
 #include <vector>
 
 extern char** environ;
@@ -30,13 +31,48 @@ private:
     std::vector<char*> m_pointers;
 };
 
+// Our own environment with `changes` made, read from `environ` at the start: converting the
+// whole environment to Qt's strings and back for each start cost more than the spawn itself.
+class ChangedEnvironment {
+public:
+    explicit ChangedEnvironment(const QStringList& changes) {
+        for (const QString& change : changes) {
+            m_changes.push_back(QFile::encodeName(change));
+            const QByteArray& bytes = m_changes.back();
+            const qsizetype equals = bytes.indexOf('=');
+            m_names.push_back(equals < 0 ? bytes : bytes.left(equals));
+        }
+        for (char** entry = environ; *entry != nullptr; ++entry)
+            if (!Changed(*entry))
+                m_pointers.push_back(*entry);
+        for (QByteArray& change : m_changes)
+            if (change.contains('='))
+                m_pointers.push_back(change.data());
+        m_pointers.push_back(nullptr);
+    }
+    char** Data() { return m_pointers.data(); }
+
+private:
+    bool Changed(const char* entry) const {
+        for (const QByteArray& name : m_names)
+            if (std::strncmp(entry, name.constData(), static_cast<std::size_t>(name.size())) == 0 &&
+                entry[name.size()] == '=')
+                return true;
+        return false;
+    }
+
+    std::vector<QByteArray> m_changes;
+    std::vector<QByteArray> m_names;
+    std::vector<char*> m_pointers;
+};
+
 }  // namespace
 
 int SpawnDetached(const QString& program, const QStringList& arguments, const QString& directory,
-                  const QStringList& environment, pid_t* pid) {
+                  const QStringList& changes, pid_t* pid) {
     const QByteArray path = QFile::encodeName(program);
     CStringList argv(QStringList{program} + arguments);
-    CStringList envp(environment);
+    ChangedEnvironment envp(changes);
     const QByteArray folder = QFile::encodeName(directory);
 
     posix_spawn_file_actions_t actions;
@@ -52,7 +88,7 @@ int SpawnDetached(const QString& program, const QStringList& arguments, const QS
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
 
     const int error = posix_spawn(pid, path.constData(), &actions, &attributes, argv.Data(),
-                                  environment.isEmpty() ? environ : envp.Data());
+                                  changes.isEmpty() ? environ : envp.Data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return error;

@@ -30,9 +30,9 @@ public:
     explicit Opener(ChildWatch& children, QObject* parent = nullptr);
     ~Opener() override;
 
-    // Hands `target` to xdg-open, run in `directory` with `environment` ("NAME=value"; empty
-    // means ours). Once the opener has started, returns nothing and `done` runs when it has
-    // ended; when it cannot start, returns why, and `done` never runs.
+    // Hands `target` to xdg-open, run in `directory` with our environment changed as
+    // `environment` says (SpawnDetached). Once the opener has started, returns nothing and `done`
+    // runs when it has ended; when it cannot start, returns why, and `done` never runs.
     std::optional<OpenResult> Open(const QString& target, const QString& directory,
                                    const QStringList& environment, Done done);
 

@@ -3,5 +3,5 @@
 #include "DesktopShellOpen.h"
 
 std::unique_ptr<ShellOpen> MakeDesktopShellOpen() {
-    return std::make_unique<DesktopShellOpen>();
+    return std::make_unique<DesktopShellOpen>(QDBusConnection::sessionBus());
 }

@@ -9,6 +9,8 @@ import GLib from 'gi://GLib';
 import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';
 
 const PERIOD_MS = 10000;
+// Five groups of five started within the period; older starts beyond this are forgotten.
+const MAX_STARTS = 25;
 // A window may appear before Velkor's call about its program arrives; that long it waits.
 const BACKLOG_MS = 3000;
 // A new window's first focus and first show come within this time; later ones are the
@@ -62,11 +64,46 @@ export default class VelkorExtension extends Extension {
         this._recent = [];
     }
 
-    // The D-Bus method: Velkor (process `velkor`) has just started `pids`.
-    Watch(pids, velkor, minimize) {
-        const until = now() + PERIOD_MS;
+    // The D-Bus method: Velkor (process `velkor`) has just started `pids`. Anyone on the
+    // session bus may call it, so only the caller's own children count, told by the caller
+    // itself: a call naming another process as Velkor would have any window opened minimised.
+    WatchAsync([pids, velkor, minimize], invocation) {
+        Gio.DBus.session.call('org.freedesktop.DBus', '/org/freedesktop/DBus',
+            'org.freedesktop.DBus', 'GetConnectionUnixProcessID',
+            new GLib.Variant('(s)', [invocation.get_sender()]), new GLib.VariantType('(u)'),
+            Gio.DBusCallFlags.NONE, -1, null, (bus, result) => {
+                let caller = 0;
+                try {
+                    [caller] = bus.call_finish(result).deepUnpack();
+                } catch (e) {
+                    logError(e, 'Velkor: the caller of Watch is not known');
+                }
+                const refusal = this._refusal(pids, velkor, caller);
+                if (refusal) {
+                    invocation.return_dbus_error('org.freedesktop.DBus.Error.AccessDenied', refusal);
+                    return;
+                }
+                // Ended ones are skipped; the rest still count.
+                if (this._object)
+                    this._watch(pids.filter(pid => parentOf(pid) !== 0), velkor, minimize);
+                invocation.return_value(null);
+            });
+    }
+
+    _refusal(pids, velkor, caller) {
+        if (caller === 0 || velkor !== caller)
+            return `the caller is process ${caller}, not ${velkor}`;
+        const strangers = pids.filter(pid => ![0, velkor].includes(parentOf(pid)));
+        return strangers.length ? `not the caller's children: ${strangers.join(' ')}` : '';
+    }
+
+    _watch(pids, velkor, minimize) {
+        const time = now();
+        this._starts = this._starts.filter(s => s.until > time);
         for (const pid of pids)
-            this._starts.push({pid, velkor, minimize, until});
+            this._starts.push({pid, velkor, minimize, until: time + PERIOD_MS});
+        // Every new window is checked against these in the compositor's thread.
+        this._starts.splice(0, Math.max(0, this._starts.length - MAX_STARTS));
         for (const entry of [...this._recent])
             this._judge(entry);
     }

@@ -3,11 +3,14 @@
 # folder, session bus and a second private bus standing in for the system bus; Xwayland runs beside
 # it. With the AppIndicator extension and Velkor's own extension: a marked group's X11 and Wayland
 # programs end minimised and an unmarked group's show, all leaving the focus where it was, from an
-# alarm and from the start buttons, with Velkor on Wayland and on X11. Without Velkor's extension: nothing breaks, and X11
+# alarm and from the start buttons, with Velkor on Wayland and on X11, and from an alarm while the
+# screen is locked, seen after unlocking; a call to the extension from a process that is not the
+# started programs' parent is refused. Without Velkor's extension: nothing breaks, and X11
 # programs are still minimised (ten fresh starts with Velkor on X11, one with Velkor on Wayland).
 # Velkor on Wayland without a tray: "Start Iconized" starts minimised, and the window menu's
-# "Minimize" leaves the window minimised once the menu has closed; the AppIndicator extension turned
-# on later takes the waiting window into its tray. There a left click on the icon opens the menu, a
+# "Minimize" leaves the window minimised once the menu has closed, with both cores busy, while a
+# window the user takes back at once stays; the AppIndicator extension turned on later takes the
+# waiting window into its tray, but not one the user took back and used. There a left click on the icon opens the menu, a
 # double click brings the window back, the window menu's "Minimize" goes into the tray, and "Start
 # Iconized" goes straight into it; one registration per trip. The shell runs with --unsafe-mode only
 # so that the check can read the windows' state and drive a virtual keyboard and mouse through
@@ -148,6 +151,10 @@ click_tray_icon() {
             ptr.notify_button(t(), Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
             ptr.notify_button(t(), Clutter.BUTTON_PRIMARY, Clutter.ButtonState.RELEASED);
         }" || fail "no tray icon to click"
+}
+watcher_on_bus() {
+    gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+        -m org.freedesktop.DBus.NameHasOwner org.kde.StatusNotifierWatcher | grep -q true
 }
 tray_menu_open() { [ "$(shell_value "String($indicator_js[0].menu.isOpen)")" = true ]; }
 tray_menu_closed() { ! tray_menu_open; }
@@ -353,6 +360,23 @@ xsession_wait_for 20 extension_enabled ||
     fail "Velkor's extension is not enabled: $(shell_value 'String(Main.extensionManager.lookup("velkor@velkor.example").error)')"
 echo "GNOME Shell up on $WAYLAND_DISPLAY, Xwayland on $DISPLAY"
 
+# Anyone on the session bus may call the extension. A program that named itself as a
+# started program and the service manager as Velkor had its next window open minimised.
+intruder_log="$dir/intruder.log"
+sh -c 'gdbus call --session -d org.gnome.Shell -o /example/velkor/Starts \
+    -m example.velkor.Starts.Watch "[uint32 $$]" 1 true >"$1" 2>&1; echo "status $?" >>"$1"
+    exec "$2" intruder' sh "$intruder_log" "$wayland_program" &
+intruder_pid=$!
+XSESSION_PIDS="$intruder_pid $XSESSION_PIDS"
+xsession_wait_for 20 is_there intruder || fail "the intruder's window did not appear: $(cat "$intruder_log")"
+sleep 1
+[[ "$(window_state intruder)" == shown* ]] || fail "a Watch naming pid 1 as Velkor minimised its caller's window"
+grep -q AccessDenied "$intruder_log" || fail "Watch took a call naming pid 1 as Velkor: $(cat "$intruder_log")"
+kill "$intruder_pid"
+wait "$intruder_pid" 2>/dev/null || true
+XSESSION_PIDS=${XSESSION_PIDS/$intruder_pid /}
+echo "ok: a Watch from a process that is not the started program's parent is refused"
+
 # Someone types in another window when the alarm comes.
 start_desk() {
     "$wayland_program" desk >/dev/null 2>&1 &
@@ -371,6 +395,34 @@ for platform in wayland xcb; do
     stop_velkor
     end_programs
 done
+
+# The screen locked when the alarm comes, and unlocked afterwards. A headless shell without
+# logind has no screen shield; the switch to the session mode that locking makes stands in for
+# it, and that switch is what turns off every extension that does not declare the mode. The
+# alarm comes ten faked seconds after Velkor's start, so the lock is there before it: that
+# nothing has started yet is checked, by Velkor having no children.
+session_mode() { shell_value "Main.sessionMode.currentMode"; }
+lock_faked=(env LD_PRELOAD="$faketime_library" FAKETIME="@2026-03-02 09:59:50" FAKETIME_DONT_FAKE_MONOTONIC=1)
+start_velkor wayland "${lock_faked[@]}"
+activate desk
+shell_eval "Main.sessionMode.pushMode('unlock-dialog')" >/dev/null
+[ "$(session_mode)" = unlock-dialog ] || fail "the session is in mode '$(session_mode)', not locked"
+! pgrep -P "$velkor_pid" >/dev/null || fail "the alarm came before the screen was locked"
+for title in mini-x11 mini-wayland plain-x11 plain-wayland; do
+    xsession_wait_for 30 is_there $title || fail "locked: $title did not start"
+done
+shell_eval "Main.sessionMode.popMode('unlock-dialog')" >/dev/null
+[ "$(session_mode)" = user ] || fail "the session is in mode '$(session_mode)' after unlocking"
+# Velkor's own window took the focus from the desk at the lock or the unlock in some runs (GNOME
+# turns the tray's extension off and on with them); what counts here is the started programs.
+expect minimized - mini-x11 mini-wayland
+expect shown - plain-x11 plain-wayland
+case "$(focused)" in
+mini-x11 | mini-wayland | plain-x11 | plain-wayland) fail "$(focused) took the focus while the screen was locked" ;;
+esac
+echo "ok: alarm while the screen is locked, Velkor on Wayland, with the extension"
+stop_velkor
+end_programs
 
 # The start buttons pressed on Velkor's window: the started programs leave it the focus. The
 # alarms are off, and the keyboard comes before the window that is to get its keys.
@@ -434,14 +486,30 @@ stop_velkor
 echo "ok: Start Iconized without a tray, on Wayland: minimised"
 
 # Qt's request to activate the window as the menu's focus goes back to it came after the
-# minimise and undid it in about half the rounds.
+# minimise and undid it in about half the rounds, and later than a fixed wait under load:
+# both cores are kept busy here.
 printf '[Velkor]\n' >"$settings"
 start_velkor wayland
-for round in 1 2 3; do
+busy_pids=()
+for core in 1 2; do
+    xsession_spawn sh -c 'while :; do :; done'
+    busy_pids+=("${XSESSION_PIDS%% *}")
+done
+for round in $(seq 10); do
     window_menu_minimize
     expect minimized - "Program Velkor"
+    # The user takes the window back at once, and it stays theirs.
+    activate "Program Velkor"
+    expect "shown focus" "Program Velkor" "Program Velkor"
 done
-echo "ok: the window menu's Minimize without a tray, on Wayland: minimised, 3 of 3 rounds"
+for pid in "${busy_pids[@]}"; do
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    XSESSION_PIDS=${XSESSION_PIDS/$pid /}
+done
+echo "ok: the window menu's Minimize without a tray, on Wayland, both cores busy: minimised, and taken back at once it stays, 10 of 10 rounds"
+window_menu_minimize
+expect minimized - "Program Velkor"
 [ "$(registrations)" -eq 0 ] || fail "$(registrations) tray registrations without a tray, at $(date +%s.%N):
 $(grep -A1 member=RegisterStatusNotifierItem "$registrations_log")"
 
@@ -475,5 +543,25 @@ sleep 1
 expect_registrations 3 "Start Iconized with the tray"
 stop_velkor
 echo "ok: Start Iconized with the tray: straight into it, one registration"
+
+# Started iconized for want of a tray, then taken back and used by the user: a tray that
+# comes after that must leave the window where the user has it.
+gsettings set org.gnome.shell enabled-extensions "[]"
+printf '[Velkor]\nStartIconized=1\n' >"$settings"
+start_velkor wayland
+expect minimized - "Program Velkor"
+sleep 1
+activate "Program Velkor"
+keys Tab
+sleep 0.5
+gsettings set org.gnome.shell enabled-extensions "['ubuntu-appindicators@ubuntu.com']"
+xsession_wait_for 20 watcher_on_bus || fail "the AppIndicator extension's watcher did not come back"
+expect "shown focus" "Program Velkor" "Program Velkor"
+# The tray was seen all the same: the next Minimize goes into it.
+window_menu_minimize
+xsession_wait_for 20 is_gone "Program Velkor" || fail "Minimize did not go into the tray that came after the user took the window back"
+expect_registrations 4 "the tray that came after the user took the window back"
+stop_velkor
+echo "ok: Start Iconized without a tray, taken back and used, then a tray: the window stays"
 stop_shell
 echo ok

@@ -143,7 +143,7 @@ void MinimizeWatchTest::minimisedStartStillStartsWithoutDisplay() {
     qputenv("VELKOR_RECORD_FILE", QFile::encodeName(record));
     qputenv("XDG_ACTIVATION_TOKEN", "velkor-own-token");
 
-    DesktopShellOpen shell;
+    DesktopShellOpen shell(QDBusConnection::sessionBus());
     QVERIFY(shell.Open(VELKOR_RECORDER, "one \"two three\"", "", SW_SHOWMINNOACTIVE));
     QString line;
     const auto read = [&] {
