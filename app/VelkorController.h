@@ -37,8 +37,8 @@ public:
         int bShowMini = 0;
     };
 
-    // Loads the settings, arms every alarm and aims the first tick, about 100 ms on. The
-    // services must outlive the controller.
+    // Loads the settings, arms every alarm and schedules the first check, about 100 ms on.
+    // The services must outlive the controller.
     VelkorController(const LocalClock& clock, ShellOpen& shell, SoundOutput& sound,
                      const AutostartEntry& autostart, QObject* parent = nullptr);
     ~VelkorController() override;
@@ -52,9 +52,9 @@ public:
     bool SaveSettings();
     void LaunchGroup(int nGroup);
     void CheckAlarms();
-    // One tick of the clock: the start-up hide step, the alarm test, and the alarm clock
-    // aimed at the next moment that needs a test.
-    void OnTimer();
+    // One check, run when the alarm clock fires: the start-up hide step (on the first check
+    // only), the alarm test, and the alarm clock aimed at the next moment that needs one.
+    void RunCheck();
     // Where the alarm clock is aimed: AlarmSchedule::kNever when no alarm is to come.
     WallInstant NextCheck() const { return m_nextCheck; }
 
@@ -66,7 +66,7 @@ public:
     bool StartsAtLogin() const;
 
 public slots:
-    // The clock was set, the time zone changed or the machine resumed: a tick at once.
+    // The clock was set, the time zone changed or the machine resumed: a check at once.
     void TimeChanged();
     // Asks the window into the tray, then saves.
     void HideToTray();
@@ -94,7 +94,7 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    static constexpr int kFirstTickMs = 100;
+    static constexpr int kFirstCheckDelayMs = 100;
 
     void StartIconizedStep();
     void AimAlarmClock();
@@ -102,14 +102,14 @@ private:
     void StartGroup(int nGroup) override;
 
     GroupTable m_groups;
-    unsigned char m_bFirstTick = 0;
+    unsigned char m_bBeforeFirstCheck = 0;
     AlarmClock m_alarms;  // m_bArmed and m_bFirePending per group
     CWavePlayer m_wavePlayer;
 
     const LocalClock& m_clock;
     ShellOpen& m_shell;
     const AutostartEntry& m_autostart;
-    QBasicTimer m_firstTick;
+    QBasicTimer m_firstCheckTimer;
     KernelTimerFd m_timerFd;
     WallClockTimer m_alarmTimer;
     WallInstant m_nextCheck;

@@ -320,7 +320,7 @@ void MainWindowTrayTest::withoutATrayMinimisingKeepsTheWindowOnTheTaskbar() {
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    ctl.OnTimer();
+    ctl.RunCheck();
     QVERIFY(dlg.isVisible());
     QVERIFY(dlg.isMinimized());
     QFile file(SettingsPath());
@@ -339,7 +339,7 @@ void MainWindowTrayTest::aTrayThatAppearsTakesTheWaitingWindow_data() {
     QTest::addColumn<bool>("intoTheTray");
     QTest::newRow("start iconized, panel after Velkor")
         << QByteArray("[Velkor]\nStartIconized=1\n")
-        << WindowAction([](VelkorController& ctl, CVelkorDlg&) { ctl.OnTimer(); }) << true;
+        << WindowAction([](VelkorController& ctl, CVelkorDlg&) { ctl.RunCheck(); }) << true;
     QTest::newRow("minimised by the window manager")
         << QByteArray()
         << WindowAction([](VelkorController&, CVelkorDlg& dlg) { dlg.showMinimized(); }) << true;

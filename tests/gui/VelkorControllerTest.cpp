@@ -13,7 +13,7 @@
 #include "SettingsFileText.h"
 #include "VelkorController.h"
 
-// What Velkor does without its window: alarms and the chime on the tick, the start-up hide,
+// What Velkor does without its window: alarms and the chime on a check, the start-up hide,
 // and when the settings are written.
 
 namespace {
@@ -36,16 +36,16 @@ private slots:
     void alarmFiresWhileAModalDialogIsOpen();
     void everyChangeAimsTheAlarmClock();
     void theAlarmDialogsOKStartsAgainOnlyAChangedAlarm();
-    void startIconizedHidesOnTheFirstTickOnly();
+    void startIconizedHidesOnTheFirstCheckOnly();
     void savesOnHideAndCloseButNotOnExit_data();
     void savesOnHideAndCloseButNotOnExit();
 
 private:
-    // One tick at `now`: what it started and played.
-    Events TickAt(VelkorController& ctl, LocalTime now) {
+    // One check at `now`: what it started and played.
+    Events CheckAt(VelkorController& ctl, LocalTime now) {
         g_events.clear();
         m_services.clock.Set(now);
-        ctl.OnTimer();
+        ctl.RunCheck();
         return g_events;
     }
 
@@ -76,14 +76,14 @@ void VelkorControllerTest::alarmsPlayTheSoundThenStartTheGroup() {
         t.m_strPath[GroupTable::ProgramIndex(g, 0)] = "/bin/g" + std::to_string(g);
     }
     t.m_bShowMini[3] = 1;
-    QCOMPARE(TickAt(ctl, {7, 29, 59}), Events{});
-    QCOMPARE(TickAt(ctl, {7, 30, 0}),
+    QCOMPARE(CheckAt(ctl, {7, 29, 59}), Events{});
+    QCOMPARE(CheckAt(ctl, {7, 30, 0}),
              (Events{"sound", "open /bin/g1 [] 4", "sound", "open /bin/g3 [] 7"}));
-    QCOMPARE(TickAt(ctl, {7, 30, 4}), Events{});
-    QCOMPARE(TickAt(ctl, {7, 30, 56}), Events{});
+    QCOMPARE(CheckAt(ctl, {7, 30, 4}), Events{});
+    QCOMPARE(CheckAt(ctl, {7, 30, 56}), Events{});
     t.m_bPlaySound = 0;
     t.m_bSetAlarm[1] = 0;
-    QCOMPARE(TickAt(ctl, {7, 30, 1, 2026, 6, 16}), Events{"open /bin/g3 [] 7"});
+    QCOMPARE(CheckAt(ctl, {7, 30, 1, 2026, 6, 16}), Events{"open /bin/g3 [] 7"});
     // Firing changes nothing on the rows: the window is told of no change.
     QCOMPARE(changed.count(), 0);
 }
@@ -91,7 +91,7 @@ void VelkorControllerTest::alarmsPlayTheSoundThenStartTheGroup() {
 void VelkorControllerTest::alarmFiresWhileAModalDialogIsOpen() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    ctl.OnTimer();  // the first tick, after which the alarm clock sleeps: no alarm is on
+    ctl.RunCheck();  // the first check, after which the alarm clock sleeps: no alarm is on
     QCOMPARE(ctl.NextCheck(), AlarmSchedule::kNever);
     ctl.Groups().m_strPath[GroupTable::ProgramIndex(2, 4)] = "/bin/late";
     m_services.clock.Set({6, 15, 1});
@@ -124,7 +124,7 @@ void VelkorControllerTest::everyChangeAimsTheAlarmClock() {
     };
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    ctl.OnTimer();
+    ctl.RunCheck();
     GroupTable& t = ctl.Groups();
     t.m_bSetAlarm[0] = 1;  // behind the controller's back: nothing is aimed
     t.m_nHour[0] = 7;
@@ -163,37 +163,37 @@ void VelkorControllerTest::theAlarmDialogsOKStartsAgainOnlyAChangedAlarm() {
     ctl.SetAlarm(0, 1, 7, 30);
     ctl.Groups().m_strPath[GroupTable::ProgramIndex(0, 0)] = "/bin/g0";
     const Events started{"sound", "open /bin/g0 [] 4"};
-    QCOMPARE(TickAt(ctl, {7, 30, 0}), started);
-    QCOMPARE(TickAt(ctl, {7, 30, 57}), Events{});  // armed again
+    QCOMPARE(CheckAt(ctl, {7, 30, 0}), started);
+    QCOMPARE(CheckAt(ctl, {7, 30, 57}), Events{});  // armed again
     ctl.SetAlarm(0, 1, 7, 30);
-    QCOMPARE(TickAt(ctl, {7, 30, 1}), Events{});
-    QCOMPARE(TickAt(ctl, {7, 30, 57}), Events{});
+    QCOMPARE(CheckAt(ctl, {7, 30, 1}), Events{});
+    QCOMPARE(CheckAt(ctl, {7, 30, 57}), Events{});
     ctl.SetAlarm(0, 0, 7, 30);
     ctl.SetAlarm(0, 1, 7, 30);
-    QCOMPARE(TickAt(ctl, {7, 30, 2}), started);
+    QCOMPARE(CheckAt(ctl, {7, 30, 2}), started);
 }
 
-void VelkorControllerTest::startIconizedHidesOnTheFirstTickOnly() {
+void VelkorControllerTest::startIconizedHidesOnTheFirstCheckOnly() {
     {
         WriteSettings("[Velkor]\nStartIconized=1\n");
         VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                              m_services.autostart);
         QSignalSpy hides(&ctl, &VelkorController::HideRequested);
-        ctl.OnTimer();
+        ctl.RunCheck();
         QCOMPARE(hides.count(), 1);
         QVERIFY2(ReadSettings().contains("\nPlaySound=1\n"), "the hide writes the whole table");
-        ctl.OnTimer();
+        ctl.RunCheck();
         QCOMPARE(hides.count(), 1);
     }
-    // Turned on after the first tick, the option waits for the next start.
+    // Turned on after the first check, the option waits for the next start.
     QFile::remove(SettingsPath());
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
     QSignalSpy hides(&ctl, &VelkorController::HideRequested);
-    ctl.OnTimer();
+    ctl.RunCheck();
     ctl.ToggleStartIconized();
-    ctl.OnTimer();
-    ctl.OnTimer();
+    ctl.RunCheck();
+    ctl.RunCheck();
     QCOMPARE(hides.count(), 0);
     QVERIFY(!QFile::exists(SettingsPath()));
 }
