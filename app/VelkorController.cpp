@@ -18,8 +18,8 @@ VelkorController::VelkorController(const LocalClock& clock, ShellOpen& shell, So
       m_autostart(autostart),
       m_alarmTimer(m_timerFd) {
     connect(&m_alarmTimer, &WallClockTimer::Fired, this, &VelkorController::RunCheck);
-    connect(&m_zoneWatch, &TimeZoneWatch::Changed, this, &VelkorController::TimeChanged);
-    connect(&m_sleepWatch, &SleepWatch::Resumed, this, &VelkorController::TimeChanged);
+    connect(&m_zoneWatch, &TimeZoneWatch::Changed, this, &VelkorController::OnTimeChanged);
+    connect(&m_sleepWatch, &SleepWatch::Resumed, this, &VelkorController::OnTimeChanged);
 
     // Set before the load: the alarm clock is first aimed by the first check.
     m_bBeforeFirstCheck = 1;
@@ -144,7 +144,7 @@ void VelkorController::RunCheck() {
     AimAlarmClock();
 }
 
-void VelkorController::TimeChanged() {
+void VelkorController::OnTimeChanged() {
     RunCheck();
 }
 

@@ -67,7 +67,7 @@ public:
 
 public slots:
     // The clock was set, the time zone changed or the machine resumed: a check at once.
-    void TimeChanged();
+    void OnTimeChanged();
     // Asks the window into the tray, then saves.
     void HideToTray();
     // The window's close: saves, then ends the run.

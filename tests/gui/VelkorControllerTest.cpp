@@ -141,16 +141,16 @@ void VelkorControllerTest::everyChangeAimsTheAlarmClock() {
     ctl.SetAlarm(3, 1, 7, 30);
     t.m_strPath[GroupTable::ProgramIndex(3, 0)] = "/bin/g3";
     m_services.clock.Set({7, 29, 50});
-    ctl.TimeChanged();
+    ctl.OnTimeChanged();
     QCOMPARE(ctl.NextCheck(), at({7, 30, 0}));
     // Set forward past the window: missed, nothing late.
     m_services.clock.Set({7, 30, 7});
-    ctl.TimeChanged();
+    ctl.OnTimeChanged();
     QCOMPARE(g_events, std::vector<std::string>{});
     QCOMPARE(ctl.NextCheck(), at({7, 30, 0, 2026, 6, 16}));
     // Resumed inside the next day's window.
     m_services.clock.Set({7, 30, 3, 2026, 6, 16});
-    ctl.TimeChanged();
+    ctl.OnTimeChanged();
     QCOMPARE(g_events, (std::vector<std::string>{"sound", "open /bin/g3 [] 4"}));
     QCOMPARE(ctl.NextCheck(), at({7, 30, 56, 2026, 6, 16}));
 }
