@@ -129,7 +129,7 @@ void GroupRowsTest::editorResultReachesTheRowOnlyOnOk() {
             QTest::keyClick(editor, Qt::Key(key));
         },
         driven);
-    QTest::mouseClick(&main.NameButton(3), Qt::LeftButton);  // button 1021
+    QTest::mouseClick(&main.NameButton(3), Qt::LeftButton);
     QVERIFY(driven && browsed && named && picked);
 
     // The editor got the group's own entries.
@@ -221,7 +221,7 @@ void GroupRowsTest::alarmFromTheKeyboardReachesTheRowOnlyOnOk() {
             press(Qt::Key(lastKey));
         },
         driven);
-    QTest::mouseClick(&main.TimeButton(2), Qt::LeftButton);  // button 1019
+    QTest::mouseClick(&main.TimeButton(2), Qt::LeftButton);
     QVERIFY(driven);
     QCOMPARE(seenHour, 7);
     QCOMPARE(seenMinute, 5);
