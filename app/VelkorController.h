@@ -103,7 +103,7 @@ private:
 
     GroupTable m_groups;
     unsigned char m_bBeforeFirstCheck = 0;
-    AlarmClock m_alarms;  // m_bArmed and m_bFirePending per group
+    AlarmClock m_alarms;  // which groups are armed and the days they fired on
     CWavePlayer m_wavePlayer;
 
     const LocalClock& m_clock;

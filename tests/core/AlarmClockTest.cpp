@@ -52,9 +52,9 @@ TEST(AlarmClock, FiresOnceInTheWindowAndRearmsLateInTheMinute) {
                {At(7, 30, 4), {}},
                {At(7, 30, 55), {}},
                {At(7, 31, 0), {}}});
-    EXPECT_EQ(clock.m_bArmed[0], 0);
+    EXPECT_FALSE(clock.IsArmed(0));
     RunChecks(clock, t, {{At(7, 31, 56), {}}});
-    EXPECT_EQ(clock.m_bArmed[0], 1);
+    EXPECT_TRUE(clock.IsArmed(0));
     // The same minute of the next day fires again.
     RunChecks(clock, t, {{At(7, 30, 1, 16), {"sound", "start 0"}}});
 }
