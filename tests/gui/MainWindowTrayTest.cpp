@@ -102,7 +102,7 @@ void MainWindowTrayTest::everyMinimiseGoesToTheTrayAndSaves() {
     QVERIFY(!m_services.area.iconIn);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    ctl.Groups().m_nHour[4] = 17;
+    ctl.SetAlarm(4, 0, 17, 0);
     minimise(ctl, dlg);
     QTRY_VERIFY(!dlg.isVisible());
     QVERIFY(m_services.area.iconIn);
@@ -171,7 +171,7 @@ void MainWindowTrayTest::trayExitWritesNothingAndEndsTheRun() {
     ctl.HideToTray();
     QCOMPARE(ended.count(), 0);  // the run goes on in the tray
     QFile::remove(SettingsPath());
-    ctl.Groups().m_nMinute[0] = 42;
+    ctl.SetAlarm(0, 0, 0, 42);
     m_services.area.Click(QSystemTrayIcon::Context);
     QMenu* menu = OpenPopup();
     QVERIFY(menu != nullptr);
