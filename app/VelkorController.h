@@ -43,7 +43,8 @@ public:
                      const AutostartEntry& autostart, QObject* parent = nullptr);
     ~VelkorController() override;
 
-    GroupTable& Groups() { return m_groups; }
+    // Read only: every change goes through SetGroup, SetAlarm or a toggle, which aim the
+    // alarm clock again and tell the window.
     const GroupTable& Groups() const { return m_groups; }
     const LocalClock& Clock() const { return m_clock; }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AlarmSchedule.h"
+#include "ControllerTable.h"
 #include "FakeServices.h"
 #include "ModalDriver.h"
 #include "SettingsFileText.h"
@@ -67,8 +68,7 @@ void VelkorControllerTest::cleanup() {
 void VelkorControllerTest::alarmsPlayTheSoundThenStartTheGroup() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    QSignalSpy changed(&ctl, &VelkorController::GroupChanged);
-    GroupTable& t = ctl.Groups();
+    GroupTable t = ctl.Groups();
     for (int g : {1, 3}) {
         t.m_bSetAlarm[g] = 1;
         t.m_nHour[g] = 7;
@@ -76,6 +76,8 @@ void VelkorControllerTest::alarmsPlayTheSoundThenStartTheGroup() {
         t.m_strPath[GroupTable::ProgramIndex(g, 0)] = "/bin/g" + std::to_string(g);
     }
     t.m_bShowMini[3] = 1;
+    ApplyTable(ctl, t);
+    QSignalSpy changed(&ctl, &VelkorController::GroupChanged);
     QCOMPARE(CheckAt(ctl, {7, 29, 59}), Events{});
     QCOMPARE(CheckAt(ctl, {7, 30, 0}),
              (Events{"sound", "open /bin/g1 [] 4", "sound", "open /bin/g3 [] 7"}));
@@ -83,9 +85,10 @@ void VelkorControllerTest::alarmsPlayTheSoundThenStartTheGroup() {
     QCOMPARE(CheckAt(ctl, {7, 30, 56}), Events{});
     t.m_bPlaySound = 0;
     t.m_bSetAlarm[1] = 0;
+    ApplyTable(ctl, t);
     QCOMPARE(CheckAt(ctl, {7, 30, 1, 2026, 6, 16}), Events{"open /bin/g3 [] 7"});
-    // Firing changes nothing on the rows: the window is told of no change.
-    QCOMPARE(changed.count(), 0);
+    // Firing changes nothing on the rows: the window is told only of the alarm turned off.
+    QCOMPARE(changed.count(), 1);
 }
 
 void VelkorControllerTest::alarmFiresWhileAModalDialogIsOpen() {
@@ -93,7 +96,9 @@ void VelkorControllerTest::alarmFiresWhileAModalDialogIsOpen() {
                          m_services.autostart);
     ctl.RunCheck();  // the first check, after which the alarm clock sleeps: no alarm is on
     QCOMPARE(ctl.NextCheck(), AlarmSchedule::kNever);
-    ctl.Groups().m_strPath[GroupTable::ProgramIndex(2, 4)] = "/bin/late";
+    VelkorController::GroupEntry late = ctl.Group(2);
+    late.strPath[4] = "/bin/late";
+    ctl.SetGroup(2, late);
     m_services.clock.Set({6, 15, 1});
     bool startedInsideDialog = false;
     QDialog modal;
@@ -125,13 +130,15 @@ void VelkorControllerTest::everyChangeAimsTheAlarmClock() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
     ctl.RunCheck();
-    GroupTable& t = ctl.Groups();
-    t.m_bSetAlarm[0] = 1;  // behind the controller's back: nothing is aimed
-    t.m_nHour[0] = 7;
-    t.m_nMinute[0] = 30;
     QCOMPARE(ctl.NextCheck(), AlarmSchedule::kNever);
-    ctl.SetGroup(1, ctl.Group(1));  // the group editor's OK
+    // The alarm dialog's OK, after today's window.
+    ctl.SetAlarm(0, 1, 7, 30);
     QCOMPARE(ctl.NextCheck(), at({7, 30, 0, 2026, 6, 16}));
+    // The clock set back unannounced: the group editor's OK reads it anew.
+    m_services.clock.Set({7, 29, 0});
+    ctl.SetGroup(1, ctl.Group(1));
+    QCOMPARE(ctl.NextCheck(), at({7, 30, 0}));
+    m_services.clock.Set({12, 0, 30});
     ctl.SetAlarm(0, 1, 12, 1);
     QCOMPARE(ctl.NextCheck(), at({12, 1, 0}));
     WriteSettings("[Velkor]\nSetAlarm4=1\nHour4=12\nMinute4=0\n");
@@ -139,7 +146,9 @@ void VelkorControllerTest::everyChangeAimsTheAlarmClock() {
     QCOMPARE(ctl.NextCheck(), at({12, 0, 0, 2026, 6, 16}));  // today's window is over
 
     ctl.SetAlarm(3, 1, 7, 30);
-    t.m_strPath[GroupTable::ProgramIndex(3, 0)] = "/bin/g3";
+    VelkorController::GroupEntry g3 = ctl.Group(3);
+    g3.strPath[0] = "/bin/g3";
+    ctl.SetGroup(3, g3);
     m_services.clock.Set({7, 29, 50});
     ctl.OnTimeChanged();
     QCOMPARE(ctl.NextCheck(), at({7, 30, 0}));
@@ -161,7 +170,9 @@ void VelkorControllerTest::theAlarmDialogsOKStartsAgainOnlyAChangedAlarm() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
     ctl.SetAlarm(0, 1, 7, 30);
-    ctl.Groups().m_strPath[GroupTable::ProgramIndex(0, 0)] = "/bin/g0";
+    VelkorController::GroupEntry g0 = ctl.Group(0);
+    g0.strPath[0] = "/bin/g0";
+    ctl.SetGroup(0, g0);
     const Events started{"sound", "open /bin/g0 [] 4"};
     QCOMPARE(CheckAt(ctl, {7, 30, 0}), started);
     QCOMPARE(CheckAt(ctl, {7, 30, 57}), Events{});  // armed again
@@ -220,7 +231,7 @@ void VelkorControllerTest::savesOnHideAndCloseButNotOnExit() {
                          m_services.autostart);
     QSignalSpy hides(&ctl, &VelkorController::HideRequested);
     QSignalSpy quits(&ctl, &VelkorController::QuitRequested);
-    ctl.Groups().m_nHour[4] = 17;
+    ctl.SetAlarm(4, 0, 17, 0);
     request(ctl);
     QTEST(ReadSettings().contains("\nHour5=17\n"), "saved");
     QTEST(int(hides.count()), "hides");
