@@ -12,18 +12,18 @@
 #include "SingleInstance.h"
 #include "VelkorController.h"
 
-bool CVelkorApp::InitInstance() {
+void CVelkorApp::InitInstance() {
     // Before anything is loaded: a second copy must neither fire alarms nor save.
     SingleInstance oneCopy(QString::fromStdString(SettingsFilePath().string()));
     switch (oneCopy.ClaimOrHandOver()) {
         case SingleInstance::Claim::First:
             break;
         case SingleInstance::Claim::HandedOver:
-            return false;
+            return;
         case SingleInstance::Claim::NoAnswer:
             std::fputs("velkor: another copy is running but does not answer.\n", stderr);
             m_nExitCode = 1;
-            return false;
+            return;
     }
     // A save killed half-way leaves its temporary behind. Only the running copy may clear
     // them: any other could be saving at this very moment.
@@ -42,5 +42,4 @@ bool CVelkorApp::InitInstance() {
                      [] { QCoreApplication::exit(0); });
     dlg.show();
     QApplication::exec();
-    return false;
 }

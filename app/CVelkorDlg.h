@@ -54,7 +54,7 @@ public slots:
     void EditAlarm(int nGroup);
     // Out of the tray and onto the screen, in front.
     void ShowFromTray();
-    // Tray command 1027 and window menu item 301 both come here.
+    // The tray menu's About and the window menu's About both come here.
     void OnAbout();
 
 protected:

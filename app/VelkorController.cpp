@@ -17,14 +17,14 @@ VelkorController::VelkorController(const LocalClock& clock, ShellOpen& shell, So
       m_shell(shell),
       m_autostart(autostart),
       m_alarmTimer(m_timerFd) {
-    connect(&m_alarmTimer, &WallClockTimer::Fired, this, &VelkorController::OnTimer);
-    connect(&m_zoneWatch, &TimeZoneWatch::Changed, this, &VelkorController::TimeChanged);
-    connect(&m_sleepWatch, &SleepWatch::Resumed, this, &VelkorController::TimeChanged);
+    connect(&m_alarmTimer, &WallClockTimer::Fired, this, &VelkorController::RunCheck);
+    connect(&m_zoneWatch, &TimeZoneWatch::Changed, this, &VelkorController::OnTimeChanged);
+    connect(&m_sleepWatch, &SleepWatch::Resumed, this, &VelkorController::OnTimeChanged);
 
-    // Set before the load: the alarm clock is first aimed by the first tick.
-    m_bFirstTick = 1;
+    // Set before the load: the alarm clock is first aimed by the first check.
+    m_bBeforeFirstCheck = 1;
     LoadSettings();
-    m_firstTick.start(kFirstTickMs, this);
+    m_firstCheckTimer.start(kFirstCheckDelayMs, this);
     m_alarms.ArmAll();
     m_wavePlayer.LoadFromResource(QStringLiteral("LaunchSound"), QString());
 }
@@ -128,30 +128,30 @@ void VelkorController::ToggleStartAtLogin() {
 }
 
 void VelkorController::StartIconizedStep() {
-    // Only the first tick of the run may hide: an option turned on later waits for the next
+    // Only the first check of the run may hide: an option turned on later waits for the next
     // start instead of hiding the window under the user's hands.
-    if (!m_bFirstTick)
+    if (!m_bBeforeFirstCheck)
         return;
-    m_bFirstTick = 0;
+    m_bBeforeFirstCheck = 0;
     if (m_groups.m_bStartIconized)
         HideToTray();
 }
 
-void VelkorController::OnTimer() {
-    m_firstTick.stop();  // whatever ran this tick first, it was the first
+void VelkorController::RunCheck() {
+    m_firstCheckTimer.stop();  // whatever ran this check first, it was the first
     StartIconizedStep();
     CheckAlarms();
     AimAlarmClock();
 }
 
-void VelkorController::TimeChanged() {
-    OnTimer();
+void VelkorController::OnTimeChanged() {
+    RunCheck();
 }
 
 void VelkorController::AimAlarmClock() {
-    // The first tick, about 100 ms after start-up, runs the start-iconized step before any
+    // The first check, about 100 ms after start-up, runs the start-iconized step before any
     // alarm test, and aims the clock itself.
-    if (m_bFirstTick)
+    if (m_bBeforeFirstCheck)
         return;
     // The clock is read again after the test: starting a group may have taken a while.
     m_nextCheck = AlarmSchedule::NextCheck(m_groups, m_alarms, m_clock.Instant());
@@ -162,8 +162,8 @@ void VelkorController::AimAlarmClock() {
 }
 
 void VelkorController::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == m_firstTick.timerId()) {
-        OnTimer();
+    if (event->timerId() == m_firstCheckTimer.timerId()) {
+        RunCheck();
         return;
     }
     QObject::timerEvent(event);

@@ -37,13 +37,14 @@ public:
         int bShowMini = 0;
     };
 
-    // Loads the settings, arms every alarm and aims the first tick, about 100 ms on. The
-    // services must outlive the controller.
+    // Loads the settings, arms every alarm and schedules the first check, about 100 ms on.
+    // The services must outlive the controller.
     VelkorController(const LocalClock& clock, ShellOpen& shell, SoundOutput& sound,
                      const AutostartEntry& autostart, QObject* parent = nullptr);
     ~VelkorController() override;
 
-    GroupTable& Groups() { return m_groups; }
+    // Read only: every change goes through SetGroup, SetAlarm or a toggle, which aim the
+    // alarm clock again and tell the window.
     const GroupTable& Groups() const { return m_groups; }
     const LocalClock& Clock() const { return m_clock; }
 
@@ -52,9 +53,9 @@ public:
     bool SaveSettings();
     void LaunchGroup(int nGroup);
     void CheckAlarms();
-    // One tick of the clock: the start-up hide step, the alarm test, and the alarm clock
-    // aimed at the next moment that needs a test.
-    void OnTimer();
+    // One check, run when the alarm clock fires: the start-up hide step (on the first check
+    // only), the alarm test, and the alarm clock aimed at the next moment that needs one.
+    void RunCheck();
     // Where the alarm clock is aimed: AlarmSchedule::kNever when no alarm is to come.
     WallInstant NextCheck() const { return m_nextCheck; }
 
@@ -66,8 +67,8 @@ public:
     bool StartsAtLogin() const;
 
 public slots:
-    // The clock was set, the time zone changed or the machine resumed: a tick at once.
-    void TimeChanged();
+    // The clock was set, the time zone changed or the machine resumed: a check at once.
+    void OnTimeChanged();
     // Asks the window into the tray, then saves.
     void HideToTray();
     // The window's close: saves, then ends the run.
@@ -94,7 +95,7 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    static constexpr int kFirstTickMs = 100;
+    static constexpr int kFirstCheckDelayMs = 100;
 
     void StartIconizedStep();
     void AimAlarmClock();
@@ -102,14 +103,14 @@ private:
     void StartGroup(int nGroup) override;
 
     GroupTable m_groups;
-    unsigned char m_bFirstTick = 0;
-    AlarmClock m_alarms;  // m_bArmed and m_bFirePending per group
+    unsigned char m_bBeforeFirstCheck = 0;
+    AlarmClock m_alarms;  // which groups are armed and the days they fired on
     CWavePlayer m_wavePlayer;
 
     const LocalClock& m_clock;
     ShellOpen& m_shell;
     const AutostartEntry& m_autostart;
-    QBasicTimer m_firstTick;
+    QBasicTimer m_firstCheckTimer;
     KernelTimerFd m_timerFd;
     WallClockTimer m_alarmTimer;
     WallInstant m_nextCheck;

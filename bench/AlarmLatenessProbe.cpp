@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     {
         DesktopServices services;
         VelkorController controller(clock, *services.shell, services.sound, services.autostart);
-        controller.Groups().m_bPlaySound = 0;  // no sound device needed; the group is empty
+        if (controller.Groups().m_bPlaySound != 0)
+            controller.TogglePlaySound();  // no sound device needed; the group is empty
         CVelkorDlg dlg(controller, services.area, services.opener, services.chooser);
         dlg.show();
         QTimer mover;

@@ -151,8 +151,10 @@ int RunChild(int argc, char** argv, const std::string& mode) {
                                     services.autostart);
         CVelkorDlg main(controller, services.area, services.opener, services.chooser);
         const std::vector<std::string> programs = SomePrograms();
+        VelkorController::GroupEntry first = controller.Group(0);
         for (size_t p = 0; p < programs.size(); ++p)
-            controller.Groups().m_strPath[p] = programs[p];
+            first.strPath[p] = programs[p];
+        controller.SetGroup(0, first);
         main.show();
         QTimer::singleShot(400, &main, [&] {
             if (mode == "editor") {

@@ -44,7 +44,7 @@ void AudioSinkOutput::Stop() {
     }
     m_pSink->stop();
     // WORKAROUND: the PulseAudio output dispatches pending events while it is destroyed. Here,
-    // inside the alarm tick or the main window's destructor, that could run a nested tick on a
+    // inside the alarm check or the main window's destructor, that could run a nested check on a
     // half-updated or half-destroyed window, so the stopped output goes away later: from the
     // event loop, or at the latest with the application object, its parent.
     m_pSink->deleteLater();

@@ -9,7 +9,7 @@ class DataExchange;
 class DialogBuilder;
 
 // The frame shared by the small modal dialogs: laid out from a template, a tool window
-// of the window that opens it (its parent), an OK button (control 1) drawn flat with icon 130 and
+// of the window that opens it (its parent), an OK button drawn flat with the OK picture and
 // no Cancel button; Escape and the close box cancel. A subclass attaches its member controls,
 // exchanges its values with the controls, and adds its own initialisation and handlers.
 //

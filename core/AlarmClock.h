@@ -38,11 +38,12 @@ public:
     // Whether group g fired on the date of `day` at the alarm time hour:minute, in the time
     // zone in force.
     bool FiredOn(int nGroup, const LocalTime& day, int nHour, int nMinute) const;
-
-    std::array<unsigned char, GroupTable::kGroupCount> m_bArmed{};
-    std::array<unsigned char, GroupTable::kGroupCount> m_bFirePending{};
+    // False from the check that fires group g until the first check after second 55.
+    bool IsArmed(int nGroup) const { return m_bArmed[nGroup] != 0; }
 
 private:
+    std::array<unsigned char, GroupTable::kGroupCount> m_bArmed{};
+    std::array<unsigned char, GroupTable::kGroupCount> m_bFirePending{};
     // Held in memory only: a restart forgets it, as it forgets the armed flags.
     struct Fired {
         bool bFired = false;

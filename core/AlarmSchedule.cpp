@@ -64,7 +64,7 @@ WallInstant NextWindow(const GroupTable& groups, const AlarmClock& alarms, int g
             if (start + seconds(AlarmClock::kFireWindowSeconds) <= now)
                 continue;  // over: nothing fires late
             if (start <= now) {
-                if (alarms.m_bArmed[g] != 0)
+                if (alarms.IsArmed(g))
                     return now;
                 continue;
             }
@@ -80,7 +80,7 @@ WallInstant NextCheck(const GroupTable& groups, const AlarmClock& alarms, WallIn
     const LocalTime local = LocalTimeAt(now);
     WallInstant next = kNever;
     for (int g = 0; g < GroupTable::kGroupCount; ++g) {
-        if (alarms.m_bArmed[g] == 0) {
+        if (!alarms.IsArmed(g)) {
             // Armed again by the first check after second 55 of a minute.
             const WallInstant rearm =
                 local.second > AlarmClock::kRearmAfterSecond

@@ -15,17 +15,17 @@ public:
     std::vector<std::string> events;
 };
 
-struct Tick {
+struct Check {
     LocalTime at;
     std::vector<std::string> expected;
 };
 
-void RunTicks(AlarmClock& clock, const GroupTable& t, const std::vector<Tick>& ticks) {
-    for (const Tick& tick : ticks) {
+void RunChecks(AlarmClock& clock, const GroupTable& t, const std::vector<Check>& checks) {
+    for (const Check& check : checks) {
         RecordingActions actions;
-        clock.CheckAlarms(t, tick.at, actions);
-        EXPECT_EQ(actions.events, tick.expected)
-            << tick.at.hour << ":" << tick.at.minute << ":" << tick.at.second;
+        clock.CheckAlarms(t, check.at, actions);
+        EXPECT_EQ(actions.events, check.expected)
+            << check.at.hour << ":" << check.at.minute << ":" << check.at.second;
     }
 }
 
@@ -45,37 +45,37 @@ LocalTime At(int hour, int minute, int second, int day = 15) {
 TEST(AlarmClock, FiresOnceInTheWindowAndRearmsLateInTheMinute) {
     const GroupTable t = AlarmAt(0, 7, 30);
     AlarmClock clock;
-    RunTicks(clock, t,
-             {{At(7, 29, 59), {}},
-              {At(7, 30, 0), {"sound", "start 0"}},
-              {At(7, 30, 0), {}},
-              {At(7, 30, 4), {}},
-              {At(7, 30, 55), {}},
-              {At(7, 31, 0), {}}});
-    EXPECT_EQ(clock.m_bArmed[0], 0);
-    RunTicks(clock, t, {{At(7, 31, 56), {}}});
-    EXPECT_EQ(clock.m_bArmed[0], 1);
+    RunChecks(clock, t,
+              {{At(7, 29, 59), {}},
+               {At(7, 30, 0), {"sound", "start 0"}},
+               {At(7, 30, 0), {}},
+               {At(7, 30, 4), {}},
+               {At(7, 30, 55), {}},
+               {At(7, 31, 0), {}}});
+    EXPECT_FALSE(clock.IsArmed(0));
+    RunChecks(clock, t, {{At(7, 31, 56), {}}});
+    EXPECT_TRUE(clock.IsArmed(0));
     // The same minute of the next day fires again.
-    RunTicks(clock, t, {{At(7, 30, 1, 16), {"sound", "start 0"}}});
+    RunChecks(clock, t, {{At(7, 30, 1, 16), {"sound", "start 0"}}});
 }
 
 TEST(AlarmClock, StartedInsideOrAfterTheWindow) {
     const GroupTable t = AlarmAt(0, 7, 30);
     AlarmClock late;
-    RunTicks(late, t, {{At(7, 30, 4), {"sound", "start 0"}}});
+    RunChecks(late, t, {{At(7, 30, 4), {"sound", "start 0"}}});
     AlarmClock tooLate;
-    RunTicks(tooLate, t, {{At(7, 30, 5), {}}, {At(7, 30, 59), {}}});
+    RunChecks(tooLate, t, {{At(7, 30, 5), {}}, {At(7, 30, 59), {}}});
 }
 
-TEST(AlarmClock, GroupsSharingATimeFireInOneTickInGroupOrder) {
+TEST(AlarmClock, GroupsSharingATimeFireInOneCheckInGroupOrder) {
     GroupTable t = AlarmAt(3, 12, 0);
     for (int g : {1, 4}) {
         t.m_bSetAlarm[g] = 1;
         t.m_nHour[g] = 12;
     }
     AlarmClock clock;
-    RunTicks(clock, t,
-             {{At(12, 0, 0), {"sound", "start 1", "sound", "start 3", "sound", "start 4"}}});
+    RunChecks(clock, t,
+              {{At(12, 0, 0), {"sound", "start 1", "sound", "start 3", "sound", "start 4"}}});
 }
 
 TEST(AlarmClock, OffSilentAndOutOfRangeAlarms) {
@@ -88,7 +88,7 @@ TEST(AlarmClock, OffSilentAndOutOfRangeAlarms) {
     t.m_bSetAlarm[1] = -1;  // any non-zero flag is on
     t.m_nHour[1] = 6;
     AlarmClock clock;
-    RunTicks(clock, t, {{At(6, 0, 0), {"start 1", "start 2"}}, {At(0, 0, 0), {}}});
+    RunChecks(clock, t, {{At(6, 0, 0), {"start 1", "start 2"}}, {At(0, 0, 0), {}}});
 }
 
 // The hour the clocks go back shows 02:30 twice, a clock set back shows a minute again: the
@@ -96,19 +96,19 @@ TEST(AlarmClock, OffSilentAndOutOfRangeAlarms) {
 TEST(AlarmClock, FiresOncePerDayForTheSameAlarmTime) {
     GroupTable t = AlarmAt(0, 2, 30);
     AlarmClock clock;
-    RunTicks(clock, t,
-             {{At(2, 30, 0), {"sound", "start 0"}},
-              {At(2, 59, 59), {}},
-              {At(2, 30, 0), {}},  // the second pass of the hour
-              {At(2, 30, 0, 16), {"sound", "start 0"}}});
+    RunChecks(clock, t,
+              {{At(2, 30, 0), {"sound", "start 0"}},
+               {At(2, 59, 59), {}},
+               {At(2, 30, 0), {}},  // the second pass of the hour
+               {At(2, 30, 0, 16), {"sound", "start 0"}}});
     clock.Rearm(0);
-    RunTicks(clock, t, {{At(2, 30, 59, 16), {}}, {At(2, 30, 1, 16), {"sound", "start 0"}}});
+    RunChecks(clock, t, {{At(2, 30, 59, 16), {}}, {At(2, 30, 1, 16), {"sound", "start 0"}}});
     // Another alarm time on the same day is another alarm.
     t.m_nMinute[0] = 31;
-    RunTicks(clock, t, {{At(2, 30, 56, 16), {}}, {At(2, 31, 0, 16), {"sound", "start 0"}}});
+    RunChecks(clock, t, {{At(2, 30, 56, 16), {}}, {At(2, 31, 0, 16), {"sound", "start 0"}}});
     clock.ArmAll();
     t.m_nMinute[0] = 30;
-    RunTicks(clock, t, {{At(2, 30, 2, 16), {"sound", "start 0"}}});
+    RunChecks(clock, t, {{At(2, 30, 2, 16), {"sound", "start 0"}}});
 }
 
 }  // namespace

@@ -138,8 +138,11 @@ void GermanTest::mainWindowAndMenus() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
     // Group names are the user's data ("Program Group1" by default), never translated.
-    for (int n = 0; n < GroupTable::kGroupCount; ++n)
-        ctl.Groups().m_strGroupName[n] = "Büro " + std::to_string(n + 1);
+    for (int n = 0; n < GroupTable::kGroupCount; ++n) {
+        VelkorController::GroupEntry entry = ctl.Group(n);
+        entry.strGroupName = "Büro " + std::to_string(n + 1);
+        ctl.SetGroup(n, entry);
+    }
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Programm Velkor"));
     QCOMPARE(MenuTexts(dlg.WindowMenu()),

@@ -11,6 +11,7 @@
 #include "CGroupDlg.h"
 #include "CIconSelectDlg.h"
 #include "CVelkorDlg.h"
+#include "ControllerTable.h"
 #include "FakeServices.h"
 #include "ModalDriver.h"
 #include "ResourceMap.h"
@@ -76,15 +77,17 @@ void GroupRowsTest::editorResultReachesTheRowOnlyOnOk() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg main(ctl, m_services.area, m_services.opener, m_services.chooser);
-    GroupTable& t = ctl.Groups();
+    GroupTable work = ctl.Groups();
     // Group 3 is entries 15 to 19; its neighbours' entries 14 and 20 must stay as they are.
     for (int i = 14; i <= 20; ++i) {
-        t.m_strPath[i] = "/bin/p" + std::to_string(i);
-        t.m_strArguments[i] = "-a" + std::to_string(i);
+        work.m_strPath[i] = "/bin/p" + std::to_string(i);
+        work.m_strArguments[i] = "-a" + std::to_string(i);
     }
-    t.m_strGroupName[3] = "Work";
-    t.m_nGroupIcon[3] = 9;
-    t.m_bShowMini[3] = 1;
+    work.m_strGroupName[3] = "Work";
+    work.m_nGroupIcon[3] = 9;
+    work.m_bShowMini[3] = 1;
+    ApplyTable(ctl, work);
+    const GroupTable& t = ctl.Groups();
     const GroupTable before = t;
     const QImage oldIcon = IconImage(main.NameButton(3).GetActiveIcon());
     const QString oldCaption = main.NameButton(3).text();
@@ -129,7 +132,7 @@ void GroupRowsTest::editorResultReachesTheRowOnlyOnOk() {
             QTest::keyClick(editor, Qt::Key(key));
         },
         driven);
-    QTest::mouseClick(&main.NameButton(3), Qt::LeftButton);  // button 1021
+    QTest::mouseClick(&main.NameButton(3), Qt::LeftButton);
     QVERIFY(driven && browsed && named && picked);
 
     // The editor got the group's own entries.
@@ -191,10 +194,8 @@ void GroupRowsTest::alarmFromTheKeyboardReachesTheRowOnlyOnOk() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg main(ctl, m_services.area, m_services.opener, m_services.chooser);
-    GroupTable& t = ctl.Groups();
-    t.m_nHour[2] = 7;
-    t.m_nMinute[2] = 5;
-    main.UpdateTimeButton(2);
+    ctl.SetAlarm(2, 0, 7, 5);
+    const GroupTable& t = ctl.Groups();
     bool driven = false;
     int seenHour = -1, seenMinute = -1, seenAlarm = -1;
     OnNextModal(
@@ -221,7 +222,7 @@ void GroupRowsTest::alarmFromTheKeyboardReachesTheRowOnlyOnOk() {
             press(Qt::Key(lastKey));
         },
         driven);
-    QTest::mouseClick(&main.TimeButton(2), Qt::LeftButton);  // button 1019
+    QTest::mouseClick(&main.TimeButton(2), Qt::LeftButton);
     QVERIFY(driven);
     QCOMPARE(seenHour, 7);
     QCOMPARE(seenMinute, 5);

@@ -25,9 +25,11 @@
 namespace {
 
 // Every group gets one program named after its number, so a start shows which group ran.
-void GiveEveryGroupAProgram(GroupTable& table) {
+void GiveEveryGroupAProgram(VelkorController& ctl) {
     for (int g = 0; g < GroupTable::kGroupCount; ++g) {
-        table.m_strPath[GroupTable::ProgramIndex(g, 0)] = "/bin/group" + std::to_string(g);
+        VelkorController::GroupEntry entry = ctl.Group(g);
+        entry.strPath[0] = "/bin/group" + std::to_string(g);
+        ctl.SetGroup(g, entry);
     }
 }
 
@@ -118,7 +120,7 @@ void KeyboardTest::keyOnAStartButtonStartsThatGroup() {
     VelkorController controller(m_services.clock, m_services.shell, m_services.sound,
                                 m_services.autostart);
     CVelkorDlg dlg(controller, m_services.area, m_services.opener, m_services.chooser);
-    GiveEveryGroupAProgram(controller.Groups());
+    GiveEveryGroupAProgram(controller);
     QVERIFY(ShowActive(dlg));
     // From the first name button, the start button of row g is 3g + 2 stops on.
     for (int i = 0; i < 3 * group + 2; ++i) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CVelkorDlg.h"
+#include "ControllerTable.h"
 #include "FakeServices.h"
 #include "ModalDriver.h"
 #include "ResourceMap.h"
@@ -167,7 +168,9 @@ void MainWindowTest::closeRequestSavesAndEndsTheRun() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
-    FillWorkedExample(ctl.Groups());
+    GroupTable example;
+    FillWorkedExample(example);
+    ApplyTable(ctl, example);
     QSignalSpy ended(&ctl, &VelkorController::QuitRequested);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -184,7 +187,7 @@ void MainWindowTest::quitSignalSavesAndEndsTheRun() {
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     SessionGuard guard(ctl);
-    ctl.Groups().m_nHour[2] = 21;
+    ctl.SetAlarm(2, 0, 21, 0);
     bool nestedEnded = false;
     QEventLoop run;  // the application's loop
     connect(&ctl, &VelkorController::QuitRequested, &run, &QEventLoop::quit);
@@ -205,11 +208,12 @@ void MainWindowTest::startButtonLaunchesItsGroup() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
-    GroupTable& t = ctl.Groups();
+    GroupTable t = ctl.Groups();
     t.m_strPath[GroupTable::ProgramIndex(3, 0)] = "/bin/first";
     t.m_strArguments[GroupTable::ProgramIndex(3, 0)] = "-a \"b c\"";
     t.m_strPath[GroupTable::ProgramIndex(3, 4)] = "/bin/last";
     t.m_strPath[GroupTable::ProgramIndex(2, 0)] = "/bin/other";
+    ApplyTable(ctl, t);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QTest::mouseClick(&dlg.LaunchButton(3), Qt::LeftButton);

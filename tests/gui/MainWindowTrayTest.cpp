@@ -102,7 +102,7 @@ void MainWindowTrayTest::everyMinimiseGoesToTheTrayAndSaves() {
     QVERIFY(!m_services.area.iconIn);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    ctl.Groups().m_nHour[4] = 17;
+    ctl.SetAlarm(4, 0, 17, 0);
     minimise(ctl, dlg);
     QTRY_VERIFY(!dlg.isVisible());
     QVERIFY(m_services.area.iconIn);
@@ -171,7 +171,7 @@ void MainWindowTrayTest::trayExitWritesNothingAndEndsTheRun() {
     ctl.HideToTray();
     QCOMPARE(ended.count(), 0);  // the run goes on in the tray
     QFile::remove(SettingsPath());
-    ctl.Groups().m_nMinute[0] = 42;
+    ctl.SetAlarm(0, 0, 0, 42);
     m_services.area.Click(QSystemTrayIcon::Context);
     QMenu* menu = OpenPopup();
     QVERIFY(menu != nullptr);
@@ -320,7 +320,7 @@ void MainWindowTrayTest::withoutATrayMinimisingKeepsTheWindowOnTheTaskbar() {
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    ctl.OnTimer();
+    ctl.RunCheck();
     QVERIFY(dlg.isVisible());
     QVERIFY(dlg.isMinimized());
     QFile file(SettingsPath());
@@ -339,7 +339,7 @@ void MainWindowTrayTest::aTrayThatAppearsTakesTheWaitingWindow_data() {
     QTest::addColumn<bool>("intoTheTray");
     QTest::newRow("start iconized, panel after Velkor")
         << QByteArray("[Velkor]\nStartIconized=1\n")
-        << WindowAction([](VelkorController& ctl, CVelkorDlg&) { ctl.OnTimer(); }) << true;
+        << WindowAction([](VelkorController& ctl, CVelkorDlg&) { ctl.RunCheck(); }) << true;
     QTest::newRow("minimised by the window manager")
         << QByteArray()
         << WindowAction([](VelkorController&, CVelkorDlg& dlg) { dlg.showMinimized(); }) << true;

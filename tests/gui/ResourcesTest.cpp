@@ -15,7 +15,7 @@
 
 namespace {
 
-// The pictures shown on buttons besides the catalogue. 224 (the tray) is the
+// The pictures shown on buttons besides the catalogue. The tray's picture is the
 // program's icon again, so it is left out of the comparison of pictures.
 constexpr unsigned kButtonIcons[] = {128, 130, 131, 132, 227};
 

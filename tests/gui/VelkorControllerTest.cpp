@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "AlarmSchedule.h"
+#include "ControllerTable.h"
 #include "FakeServices.h"
 #include "ModalDriver.h"
 #include "SettingsFileText.h"
 #include "VelkorController.h"
 
-// What Velkor does without its window: alarms and the chime on the tick, the start-up hide,
+// What Velkor does without its window: alarms and the chime on a check, the start-up hide,
 // and when the settings are written.
 
 namespace {
@@ -36,16 +37,16 @@ private slots:
     void alarmFiresWhileAModalDialogIsOpen();
     void everyChangeAimsTheAlarmClock();
     void theAlarmDialogsOKStartsAgainOnlyAChangedAlarm();
-    void startIconizedHidesOnTheFirstTickOnly();
+    void startIconizedHidesOnTheFirstCheckOnly();
     void savesOnHideAndCloseButNotOnExit_data();
     void savesOnHideAndCloseButNotOnExit();
 
 private:
-    // One tick at `now`: what it started and played.
-    Events TickAt(VelkorController& ctl, LocalTime now) {
+    // One check at `now`: what it started and played.
+    Events CheckAt(VelkorController& ctl, LocalTime now) {
         g_events.clear();
         m_services.clock.Set(now);
-        ctl.OnTimer();
+        ctl.RunCheck();
         return g_events;
     }
 
@@ -67,8 +68,7 @@ void VelkorControllerTest::cleanup() {
 void VelkorControllerTest::alarmsPlayTheSoundThenStartTheGroup() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    QSignalSpy changed(&ctl, &VelkorController::GroupChanged);
-    GroupTable& t = ctl.Groups();
+    GroupTable t = ctl.Groups();
     for (int g : {1, 3}) {
         t.m_bSetAlarm[g] = 1;
         t.m_nHour[g] = 7;
@@ -76,24 +76,29 @@ void VelkorControllerTest::alarmsPlayTheSoundThenStartTheGroup() {
         t.m_strPath[GroupTable::ProgramIndex(g, 0)] = "/bin/g" + std::to_string(g);
     }
     t.m_bShowMini[3] = 1;
-    QCOMPARE(TickAt(ctl, {7, 29, 59}), Events{});
-    QCOMPARE(TickAt(ctl, {7, 30, 0}),
+    ApplyTable(ctl, t);
+    QSignalSpy changed(&ctl, &VelkorController::GroupChanged);
+    QCOMPARE(CheckAt(ctl, {7, 29, 59}), Events{});
+    QCOMPARE(CheckAt(ctl, {7, 30, 0}),
              (Events{"sound", "open /bin/g1 [] 4", "sound", "open /bin/g3 [] 7"}));
-    QCOMPARE(TickAt(ctl, {7, 30, 4}), Events{});
-    QCOMPARE(TickAt(ctl, {7, 30, 56}), Events{});
+    QCOMPARE(CheckAt(ctl, {7, 30, 4}), Events{});
+    QCOMPARE(CheckAt(ctl, {7, 30, 56}), Events{});
     t.m_bPlaySound = 0;
     t.m_bSetAlarm[1] = 0;
-    QCOMPARE(TickAt(ctl, {7, 30, 1, 2026, 6, 16}), Events{"open /bin/g3 [] 7"});
-    // Firing changes nothing on the rows: the window is told of no change.
-    QCOMPARE(changed.count(), 0);
+    ApplyTable(ctl, t);
+    QCOMPARE(CheckAt(ctl, {7, 30, 1, 2026, 6, 16}), Events{"open /bin/g3 [] 7"});
+    // Firing changes nothing on the rows: the window is told only of the alarm turned off.
+    QCOMPARE(changed.count(), 1);
 }
 
 void VelkorControllerTest::alarmFiresWhileAModalDialogIsOpen() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    ctl.OnTimer();  // the first tick, after which the alarm clock sleeps: no alarm is on
+    ctl.RunCheck();  // the first check, after which the alarm clock sleeps: no alarm is on
     QCOMPARE(ctl.NextCheck(), AlarmSchedule::kNever);
-    ctl.Groups().m_strPath[GroupTable::ProgramIndex(2, 4)] = "/bin/late";
+    VelkorController::GroupEntry late = ctl.Group(2);
+    late.strPath[4] = "/bin/late";
+    ctl.SetGroup(2, late);
     m_services.clock.Set({6, 15, 1});
     bool startedInsideDialog = false;
     QDialog modal;
@@ -124,14 +129,16 @@ void VelkorControllerTest::everyChangeAimsTheAlarmClock() {
     };
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
-    ctl.OnTimer();
-    GroupTable& t = ctl.Groups();
-    t.m_bSetAlarm[0] = 1;  // behind the controller's back: nothing is aimed
-    t.m_nHour[0] = 7;
-    t.m_nMinute[0] = 30;
+    ctl.RunCheck();
     QCOMPARE(ctl.NextCheck(), AlarmSchedule::kNever);
-    ctl.SetGroup(1, ctl.Group(1));  // the group editor's OK
+    // The alarm dialog's OK, after today's window.
+    ctl.SetAlarm(0, 1, 7, 30);
     QCOMPARE(ctl.NextCheck(), at({7, 30, 0, 2026, 6, 16}));
+    // The clock set back unannounced: the group editor's OK reads it anew.
+    m_services.clock.Set({7, 29, 0});
+    ctl.SetGroup(1, ctl.Group(1));
+    QCOMPARE(ctl.NextCheck(), at({7, 30, 0}));
+    m_services.clock.Set({12, 0, 30});
     ctl.SetAlarm(0, 1, 12, 1);
     QCOMPARE(ctl.NextCheck(), at({12, 1, 0}));
     WriteSettings("[Velkor]\nSetAlarm4=1\nHour4=12\nMinute4=0\n");
@@ -139,18 +146,20 @@ void VelkorControllerTest::everyChangeAimsTheAlarmClock() {
     QCOMPARE(ctl.NextCheck(), at({12, 0, 0, 2026, 6, 16}));  // today's window is over
 
     ctl.SetAlarm(3, 1, 7, 30);
-    t.m_strPath[GroupTable::ProgramIndex(3, 0)] = "/bin/g3";
+    VelkorController::GroupEntry g3 = ctl.Group(3);
+    g3.strPath[0] = "/bin/g3";
+    ctl.SetGroup(3, g3);
     m_services.clock.Set({7, 29, 50});
-    ctl.TimeChanged();
+    ctl.OnTimeChanged();
     QCOMPARE(ctl.NextCheck(), at({7, 30, 0}));
     // Set forward past the window: missed, nothing late.
     m_services.clock.Set({7, 30, 7});
-    ctl.TimeChanged();
+    ctl.OnTimeChanged();
     QCOMPARE(g_events, std::vector<std::string>{});
     QCOMPARE(ctl.NextCheck(), at({7, 30, 0, 2026, 6, 16}));
     // Resumed inside the next day's window.
     m_services.clock.Set({7, 30, 3, 2026, 6, 16});
-    ctl.TimeChanged();
+    ctl.OnTimeChanged();
     QCOMPARE(g_events, (std::vector<std::string>{"sound", "open /bin/g3 [] 4"}));
     QCOMPARE(ctl.NextCheck(), at({7, 30, 56, 2026, 6, 16}));
 }
@@ -161,39 +170,41 @@ void VelkorControllerTest::theAlarmDialogsOKStartsAgainOnlyAChangedAlarm() {
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
     ctl.SetAlarm(0, 1, 7, 30);
-    ctl.Groups().m_strPath[GroupTable::ProgramIndex(0, 0)] = "/bin/g0";
+    VelkorController::GroupEntry g0 = ctl.Group(0);
+    g0.strPath[0] = "/bin/g0";
+    ctl.SetGroup(0, g0);
     const Events started{"sound", "open /bin/g0 [] 4"};
-    QCOMPARE(TickAt(ctl, {7, 30, 0}), started);
-    QCOMPARE(TickAt(ctl, {7, 30, 57}), Events{});  // armed again
+    QCOMPARE(CheckAt(ctl, {7, 30, 0}), started);
+    QCOMPARE(CheckAt(ctl, {7, 30, 57}), Events{});  // armed again
     ctl.SetAlarm(0, 1, 7, 30);
-    QCOMPARE(TickAt(ctl, {7, 30, 1}), Events{});
-    QCOMPARE(TickAt(ctl, {7, 30, 57}), Events{});
+    QCOMPARE(CheckAt(ctl, {7, 30, 1}), Events{});
+    QCOMPARE(CheckAt(ctl, {7, 30, 57}), Events{});
     ctl.SetAlarm(0, 0, 7, 30);
     ctl.SetAlarm(0, 1, 7, 30);
-    QCOMPARE(TickAt(ctl, {7, 30, 2}), started);
+    QCOMPARE(CheckAt(ctl, {7, 30, 2}), started);
 }
 
-void VelkorControllerTest::startIconizedHidesOnTheFirstTickOnly() {
+void VelkorControllerTest::startIconizedHidesOnTheFirstCheckOnly() {
     {
         WriteSettings("[Velkor]\nStartIconized=1\n");
         VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                              m_services.autostart);
         QSignalSpy hides(&ctl, &VelkorController::HideRequested);
-        ctl.OnTimer();
+        ctl.RunCheck();
         QCOMPARE(hides.count(), 1);
         QVERIFY2(ReadSettings().contains("\nPlaySound=1\n"), "the hide writes the whole table");
-        ctl.OnTimer();
+        ctl.RunCheck();
         QCOMPARE(hides.count(), 1);
     }
-    // Turned on after the first tick, the option waits for the next start.
+    // Turned on after the first check, the option waits for the next start.
     QFile::remove(SettingsPath());
     VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
                          m_services.autostart);
     QSignalSpy hides(&ctl, &VelkorController::HideRequested);
-    ctl.OnTimer();
+    ctl.RunCheck();
     ctl.ToggleStartIconized();
-    ctl.OnTimer();
-    ctl.OnTimer();
+    ctl.RunCheck();
+    ctl.RunCheck();
     QCOMPARE(hides.count(), 0);
     QVERIFY(!QFile::exists(SettingsPath()));
 }
@@ -220,7 +231,7 @@ void VelkorControllerTest::savesOnHideAndCloseButNotOnExit() {
                          m_services.autostart);
     QSignalSpy hides(&ctl, &VelkorController::HideRequested);
     QSignalSpy quits(&ctl, &VelkorController::QuitRequested);
-    ctl.Groups().m_nHour[4] = 17;
+    ctl.SetAlarm(4, 0, 17, 0);
     request(ctl);
     QTEST(ReadSettings().contains("\nHour5=17\n"), "saved");
     QTEST(int(hides.count()), "hides");

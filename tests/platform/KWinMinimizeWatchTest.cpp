@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "CVelkorDlg.h"
+#include "ControllerTable.h"
 #include "DesktopServices.h"
 #include "KWinMinimizeWatch.h"
 #include "PlasmaWindowList.h"
@@ -107,7 +108,7 @@ void KWinMinimizeWatchTest::groupMarkedMinimizedStartsMinimized() {
     DesktopServices services;
     VelkorController ctl(services.clock, *services.shell, services.sound, services.autostart);
     CVelkorDlg dlg(ctl, services.area, services.opener, services.chooser);
-    GroupTable& table = ctl.Groups();
+    GroupTable table = ctl.Groups();
     SetProgram(table, 0, 0, fixture, QStringLiteral("mini-window"));
     SetProgram(table, 0, 1, launcher, QString());
     table.m_bShowMini[0] = 1;
@@ -115,6 +116,7 @@ void KWinMinimizeWatchTest::groupMarkedMinimizedStartsMinimized() {
     table.m_bShowMini[1] = 0;
     SetProgram(table, 2, 0, fixture, QStringLiteral("later-window"));
     table.m_bShowMini[2] = 1;
+    ApplyTable(ctl, table);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     const int sockets = OpenSockets();
