@@ -289,7 +289,7 @@ void CVelkorDlg::OnWaylandActivationChange() {
 
 bool CVelkorDlg::eventFilter(QObject* watched, QEvent* event) {
     // A press in the window is the user's hand: the window is theirs, not the tray's.
-    if (watched == windowHandle() && IsWayland()) {
+    if (watched == windowHandle()) {
         switch (event->type()) {
             case QEvent::KeyPress:
             case QEvent::MouseButtonPress:
@@ -309,7 +309,8 @@ bool CVelkorDlg::eventFilter(QObject* watched, QEvent* event) {
 void CVelkorDlg::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Input reaches the child under the pointer or in focus; the window sees all of it first.
-    if (windowHandle() != nullptr)
+    // Only Wayland needs it: elsewhere the window manager reports a restore as a state change.
+    if (IsWayland() && windowHandle() != nullptr)
         windowHandle()->installEventFilter(this);
 }
 
