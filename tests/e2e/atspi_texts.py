@@ -5,6 +5,9 @@
 #   atspi_texts.py PID --focus S   every object that takes the focus in the next S seconds
 #                                  (popup menus are not in the tree; their entries are
 #                                  announced as the keyboard reaches them)
+#   atspi_texts.py PID --find ROLE NAME
+#                                  where the first object of that role and name is on the
+#                                  screen, "x y width height"; fails when there is none
 import sys
 
 import pyatspi
@@ -35,7 +38,27 @@ def follow_focus(pid, seconds):
     pyatspi.Registry.start()
 
 
+def find(accessible, role, name):
+    if accessible.getRoleName() == role and accessible.name == name:
+        return accessible
+    for i in range(accessible.childCount):
+        child = accessible.getChildAtIndex(i)
+        found = find(child, role, name) if child is not None else None
+        if found is not None:
+            return found
+    return None
+
+
 pid = int(sys.argv[1])
+if len(sys.argv) > 4 and sys.argv[2] == "--find":
+    for application in pyatspi.Registry.getDesktop(0):
+        if application is not None and application.get_process_id() == pid:
+            found = find(application, sys.argv[3], sys.argv[4])
+            if found is not None:
+                box = found.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                print(box.x, box.y, box.width, box.height)
+                sys.exit(0)
+    sys.exit(f"no {sys.argv[3]} '{sys.argv[4]}' in process {pid}")
 if len(sys.argv) > 3 and sys.argv[2] == "--focus":
     follow_focus(pid, float(sys.argv[3]))
     sys.exit(0)

@@ -106,17 +106,7 @@ xsession_start() {
 }
 
 xsession_bring_up() {
-    # -displayfd picks a free display number, so checks can run side by side. -noreset:
-    # a server resets when its last client leaves, and a client that connects during the
-    # reset (the window manager, right after the probe below) is turned away.
-    local numberfile="$XSESSION_DIR/display"
-    : >"$numberfile"
-    xsession_spawn Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$numberfile"
-    local server=$!
-    xsession_wait_for 20 grep -q . "$numberfile" || return 1
-    export DISPLAY=":$(head -n 1 "$numberfile")"
-    # Our own server must answer before a window manager is pointed at it.
-    xsession_wait_for 10 xsession_answers "$server" || return 1
+    xsession_start_xvfb 1024x768 || return 1
     xsession_spawn icewm -c "$1"
     local manager=$!
     # The window manager is up once it has set its supporting-window property; one that
@@ -127,6 +117,22 @@ xsession_bring_up() {
         [ "$SECONDS" -ge "$end" ] && return 1
         sleep 0.1
     done
+}
+
+# Starts Xvfb with a screen of the size given (WIDTHxHEIGHT) and points DISPLAY at it, once
+# it answers; no window manager yet.
+xsession_start_xvfb() {
+    # -displayfd picks a free display number, so checks can run side by side. -noreset:
+    # a server resets when its last client leaves, and a client that connects during the
+    # reset (the window manager, right after the probe below) is turned away.
+    local numberfile="$XSESSION_DIR/display"
+    : >"$numberfile"
+    xsession_spawn Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$numberfile"
+    local server=$!
+    xsession_wait_for 20 grep -q . "$numberfile" || return 1
+    export DISPLAY=":$(head -n 1 "$numberfile")"
+    # Our own server must answer before a window manager is pointed at it.
+    xsession_wait_for 10 xsession_answers "$server"
 }
 
 # True while the server with this pid runs and answers on DISPLAY.
@@ -224,4 +230,117 @@ xsession_stage() {
         cp -r "$file" "$dir/stage/" || { echo "FAIL: cannot stage $file" >&2; return 1; }
         staged+=("$dir/stage/$(basename "$file")")
     done
+}
+
+# Runs the calling check again as an unprivileged user, as a desktop session runs (`nobody`
+# under root; some desktops refuse root), in a private 0700 folder on a session bus of its
+# own. The build may lie in a folder closed to that user, so the files the variables named
+# hold (the program, this library, the check itself...) are staged there, and inside each
+# variable names its copy; XSESSION_HOME is the folder, kept when the check fails.
+#   xsession_unprivileged VARIABLE... -- "$0" "$@"
+xsession_unprivileged() {
+    [ -z "${XSESSION_HOME:-}" ] || return 0
+    local names=() name dir status=0 began=$SECONDS
+    while [ "$1" != -- ]; do
+        names+=("$1")
+        shift
+    done
+    shift
+    local script=$1
+    shift
+    dir=$(mktemp -d)
+    trap 'xsession_discard "$dir" $?' EXIT
+    local files=("$script")
+    for name in "${names[@]}"; do files+=("${!name}"); done
+    xsession_stage "$dir" "${files[@]}" || exit 1
+    local assignments=() i=1
+    for name in "${names[@]}"; do
+        assignments+=("$name=${staged[$i]}")
+        i=$((i + 1))
+    done
+    local as_user=()
+    if [ "$(id -u)" -eq 0 ]; then
+        as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+        chown -R nobody:nogroup "$dir"
+    fi
+    chmod 700 "$dir"
+    "${as_user[@]}" env -i PATH="$PATH" HOME="$dir" XSESSION_HOME="$dir" "${assignments[@]}" \
+        dbus-run-session -- bash "${staged[0]}" "$@" || status=$?
+    echo "run time: $((SECONDS - began)) s"
+    exit "$status"
+}
+
+# --- KDE Plasma: KWin, kded and plasmashell with its system tray, started as a Plasma session
+# starts them. PLASMA_VERSION is Plasma's major version (5 on Debian 12, 6 on Debian 13). ---
+
+# The session's environment as startplasma sets it, also for what the bus starts: kded loads
+# the StatusNotifierWatcher only in a full KDE session. Xvfb and the headless KWin have no
+# graphics card, so Qt Quick draws in software.
+#   xsession_plasma_environment x11|wayland
+xsession_plasma_environment() {
+    PLASMA_VERSION=$(dpkg-query -W -f='${Version}' plasma-workspace | sed 's/^[0-9]*://; s/\..*//')
+    export KDE_FULL_SESSION=true KDE_SESSION_VERSION=$PLASMA_VERSION XDG_CURRENT_DESKTOP=KDE
+    export XDG_SESSION_TYPE=$1 DESKTOP_SESSION=plasma LIBGL_ALWAYS_SOFTWARE=1
+    export QT_QUICK_BACKEND=software
+    dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME \
+        XDG_CACHE_HOME KDE_FULL_SESSION KDE_SESSION_VERSION XDG_CURRENT_DESKTOP XDG_SESSION_TYPE \
+        DESKTOP_SESSION LIBGL_ALWAYS_SOFTWARE QT_QUICK_BACKEND ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY}
+}
+
+# Starts kded (with the StatusNotifierWatcher) and plasmashell, its panel and system tray
+# readable over AT-SPI, logging into FILE; PLASMA_SHELL is its pid once its tray is up.
+#   xsession_start_plasmashell FILE
+xsession_start_plasmashell() {
+    if [ -z "${PLASMA_KDED:-}" ]; then
+        xsession_spawn "kded$PLASMA_VERSION" >>"$1.kded" 2>&1
+        PLASMA_KDED=${XSESSION_PIDS%% *}
+    fi
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 xsession_spawn plasmashell >>"$1" 2>&1
+    PLASMA_SHELL=${XSESSION_PIDS%% *}
+    # The watcher keeps saying that a host is there after plasmashell has gone (Plasma 5.27):
+    # the tray is up once this plasmashell's own host is on the bus.
+    xsession_wait_for 90 xsession_bus_has "org.kde.StatusNotifierHost-$PLASMA_SHELL"
+}
+
+xsession_stop_plasmashell() {
+    kill "$PLASMA_SHELL" 2>/dev/null || true
+    wait "$PLASMA_SHELL" 2>/dev/null || true
+    XSESSION_PIDS=${XSESSION_PIDS/$PLASMA_SHELL /}
+    PLASMA_SHELL=
+}
+
+# Ends what the session bus started for the desktop (kglobalaccel, kactivitymanagerd, the
+# accessibility bus, a helper waiting for a splash screen...): each by the pid the bus gives
+# for its connection. They would outlive the bus, some for half a minute.
+xsession_end_bus_clients() {
+    local name pid pids=()
+    for name in $(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.ListNames 2>/dev/null | grep -o '":[0-9.]*"' | tr -d '"'); do
+        pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+            org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
+            sed -n 's/^ *uint32 //p')
+        if [ -n "$pid" ] && [ "$pid" != $$ ]; then pids+=("$pid"); fi
+    done
+    [ ${#pids[@]} -gt 0 ] || return 0
+    kill "${pids[@]}" 2>/dev/null || true
+    # Not our children: gone once they are no more, or only a zombie for their parent to reap.
+    local end=$((SECONDS + 10))
+    for pid in "${pids[@]}"; do
+        while [ -e "/proc/$pid" ] && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$pid/stat" 2>/dev/null; do
+            [ $SECONDS -lt $end ] || return 0
+            sleep 0.1
+        done
+    done
+}
+
+xsession_bus_has() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q "boolean true"
+}
+
+# Where the tray of plasmashell shows the item titled NAME, "x y width height" on the screen;
+# fails while it shows none.
+#   xsession_plasma_tray_item NAME
+xsession_plasma_tray_item() {
+    timeout 30 /usr/bin/python3 "$VELKOR_ATSPI_TEXTS" "$PLASMA_SHELL" --find "push button" "$1"
 }
