@@ -8,6 +8,8 @@
 #   atspi_texts.py PID --find ROLE NAME
 #                                  where the first object of that role and name is on the
 #                                  screen, "x y width height"; fails when there is none
+#   atspi_texts.py PID --press ROLE NAME
+#                                  runs that object's "Press" action
 import sys
 
 import pyatspi
@@ -50,14 +52,21 @@ def find(accessible, role, name):
 
 
 pid = int(sys.argv[1])
-if len(sys.argv) > 4 and sys.argv[2] == "--find":
+if len(sys.argv) > 4 and sys.argv[2] in ("--find", "--press"):
     for application in pyatspi.Registry.getDesktop(0):
         if application is not None and application.get_process_id() == pid:
             found = find(application, sys.argv[3], sys.argv[4])
-            if found is not None:
+            if found is None:
+                continue
+            if sys.argv[2] == "--find":
                 box = found.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
                 print(box.x, box.y, box.width, box.height)
                 sys.exit(0)
+            actions = found.queryAction()
+            names = [actions.getName(i) for i in range(actions.nActions)]
+            if "Press" in names and actions.doAction(names.index("Press")):
+                sys.exit(0)
+            sys.exit(f"no Press among the actions {names}")
     sys.exit(f"no {sys.argv[3]} '{sys.argv[4]}' in process {pid}")
 if len(sys.argv) > 3 and sys.argv[2] == "--focus":
     follow_focus(pid, float(sys.argv[3]))

@@ -41,6 +41,9 @@ stop() {
 trap stop EXIT
 xsession_trace "$dir/trace.log"
 fail() {
+    # What the panel showed, for the kept folder.
+    [ -z "${PLASMA_SHELL:-}" ] || timeout 30 /usr/bin/python3 "$VELKOR_ATSPI_TEXTS" "$PLASMA_SHELL" \
+        >"$dir/plasmashell-accessible.txt" 2>&1 || true
     echo "--- plasmashell's log, last lines:" >&2
     tail -n 15 "$dir/plasmashell.log" >&2 || true
     echo "--- Velkor's output:" >&2

@@ -279,6 +279,9 @@ xsession_unprivileged() {
 #   xsession_plasma_environment x11|wayland
 xsession_plasma_environment() {
     PLASMA_VERSION=$(dpkg-query -W -f='${Version}' plasma-workspace | sed 's/^[0-9]*://; s/\..*//')
+    # The panel's buttons over AT-SPI: "push button" under Qt 5 (Plasma 5), "button" under Qt 6.
+    PLASMA_BUTTON_ROLE="push button"
+    [ "$PLASMA_VERSION" -lt 6 ] || PLASMA_BUTTON_ROLE=button
     export KDE_FULL_SESSION=true KDE_SESSION_VERSION=$PLASMA_VERSION XDG_CURRENT_DESKTOP=KDE
     export XDG_SESSION_TYPE=$1 DESKTOP_SESSION=plasma LIBGL_ALWAYS_SOFTWARE=1
     export QT_QUICK_BACKEND=software
@@ -342,5 +345,66 @@ xsession_bus_has() {
 # fails while it shows none.
 #   xsession_plasma_tray_item NAME
 xsession_plasma_tray_item() {
-    timeout 30 /usr/bin/python3 "$VELKOR_ATSPI_TEXTS" "$PLASMA_SHELL" --find "push button" "$1"
+    timeout 30 /usr/bin/python3 "$VELKOR_ATSPI_TEXTS" "$PLASMA_SHELL" --find "$PLASMA_BUTTON_ROLE" "$1"
+}
+
+# Starts `kwin_wayland --virtual` with Xwayland on a socket of its own, logging into FILE, and
+# points WAYLAND_DISPLAY, DISPLAY and XAUTHORITY at it; KWIN is its pid.
+#   xsession_start_kwin_wayland FILE
+xsession_start_kwin_wayland() {
+    local log=$1 kwin tries
+    kwin=$(command -v kwin_wayland)
+    for tries in 1 2; do
+        : >"$XSESSION_DIR/kwin-display"
+        # KWin hands the program it starts the Xwayland display and its authority file.
+        # shellcheck disable=SC2016
+        xsession_spawn "$kwin" --virtual --xwayland --no-lockscreen --width 1280 --height 800 \
+            --socket velkor-kwin sh -c 'echo "$DISPLAY $XAUTHORITY" >"$1"; exec sleep infinity' \
+            sh "$XSESSION_DIR/kwin-display" >>"$log" 2>&1
+        KWIN=${XSESSION_PIDS%% *}
+        if xsession_wait_for 60 grep -q . "$XSESSION_DIR/kwin-display"; then
+            read -r DISPLAY XAUTHORITY <"$XSESSION_DIR/kwin-display"
+            export WAYLAND_DISPLAY=velkor-kwin DISPLAY XAUTHORITY
+            return 0
+        fi
+        kill "$KWIN" 2>/dev/null || true
+        wait "$KWIN" 2>/dev/null || true
+        # WORKAROUND: the installed binary carries a file capability that containers may
+        # refuse to grant ("Operation not permitted"); a copy has none and runs.
+        grep -q "Operation not permitted" "$log" && [ "$kwin" != "$XSESSION_DIR/kwin_wayland" ] ||
+            return 1
+        cp "$kwin" "$XSESSION_DIR/kwin_wayland"
+        kwin="$XSESSION_DIR/kwin_wayland"
+    done
+    return 1
+}
+
+# KWin's normal windows, one a line, "caption|minimized or shown[|active]|pid", as a script
+# run in KWin reads them (it prints into KWin's log, FILE).
+#   xsession_kwin_windows FILE
+xsession_kwin_windows() {
+    local log=$1 name="velkor-$RANDOM$RANDOM" script="$XSESSION_DIR/windows.js"
+    # The one place of the two releases' names: clientList/activeClient (Plasma 5),
+    # windowList/activeWindow (Plasma 6).
+    cat >"$script" <<JS
+const list = workspace.windowList ? workspace.windowList() : workspace.clientList();
+const active = workspace.activeWindow || workspace.activeClient;
+print("$name " + list.filter(w => w.normalWindow).map(w => w.caption + "|" +
+    (w.minimized ? "minimized" : "shown") + (w === active ? "|active" : "") + "|" + w.pid).join(";"));
+JS
+    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+        org.kde.kwin.Scripting.loadScript "string:$script" "string:$name" >/dev/null &&
+        dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+            org.kde.kwin.Scripting.start >/dev/null || return 1
+    xsession_wait_for 10 grep -q "$name" "$log" || return 1
+    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+        org.kde.kwin.Scripting.unloadScript "string:$name" >/dev/null || true
+    sed -n "s/.*$name //p" "$log" | tail -n 1 | tr ';' '\n' | grep . || true
+}
+
+# Presses the tray item titled NAME through plasmashell's own handler of it (its AT-SPI
+# action), where no pointer can reach a Wayland panel.
+#   xsession_plasma_press_tray_item NAME
+xsession_plasma_press_tray_item() {
+    timeout 30 /usr/bin/python3 "$VELKOR_ATSPI_TEXTS" "$PLASMA_SHELL" --press "$PLASMA_BUTTON_ROLE" "$1"
 }
