@@ -6,8 +6,10 @@
 #                                  (popup menus are not in the tree; their entries are
 #                                  announced as the keyboard reaches them)
 #   atspi_texts.py PID --find ROLE NAME
-#                                  where the first object of that role and name is on the
-#                                  screen, "x y width height"; fails when there is none
+#                                  where the first object of that role (pyatspi's name
+#                                  without ROLE_, e.g. PUSH_BUTTON: the role's text differs
+#                                  between releases) and name is on the screen,
+#                                  "x y width height"; fails when there is none
 #   atspi_texts.py PID --press ROLE NAME
 #                                  runs that object's "Press" action
 import sys
@@ -41,7 +43,7 @@ def follow_focus(pid, seconds):
 
 
 def find(accessible, role, name):
-    if accessible.getRoleName() == role and accessible.name == name:
+    if accessible.getRole() == role and accessible.name == name:
         return accessible
     for i in range(accessible.childCount):
         child = accessible.getChildAtIndex(i)
@@ -55,7 +57,7 @@ pid = int(sys.argv[1])
 if len(sys.argv) > 4 and sys.argv[2] in ("--find", "--press"):
     for application in pyatspi.Registry.getDesktop(0):
         if application is not None and application.get_process_id() == pid:
-            found = find(application, sys.argv[3], sys.argv[4])
+            found = find(application, getattr(pyatspi, "ROLE_" + sys.argv[3]), sys.argv[4])
             if found is None:
                 continue
             if sys.argv[2] == "--find":

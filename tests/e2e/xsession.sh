@@ -274,20 +274,20 @@ xsession_unprivileged() {
 # starts them. PLASMA_VERSION is Plasma's major version (5 on Debian 12, 6 on Debian 13). ---
 
 # The session's environment as startplasma sets it, also for what the bus starts: kded loads
-# the StatusNotifierWatcher only in a full KDE session. Xvfb and the headless KWin have no
-# graphics card, so Qt Quick draws in software.
+# the StatusNotifierWatcher only in a full KDE session, and KWin 6 finds the desktop entries
+# that grant its protocols through Plasma's menu. Xvfb and the headless KWin have no graphics
+# card, so Qt Quick draws in software.
 #   xsession_plasma_environment x11|wayland
 xsession_plasma_environment() {
     PLASMA_VERSION=$(dpkg-query -W -f='${Version}' plasma-workspace | sed 's/^[0-9]*://; s/\..*//')
-    # The panel's buttons over AT-SPI: "push button" under Qt 5 (Plasma 5), "button" under Qt 6.
-    PLASMA_BUTTON_ROLE="push button"
-    [ "$PLASMA_VERSION" -lt 6 ] || PLASMA_BUTTON_ROLE=button
     export KDE_FULL_SESSION=true KDE_SESSION_VERSION=$PLASMA_VERSION XDG_CURRENT_DESKTOP=KDE
-    export XDG_SESSION_TYPE=$1 DESKTOP_SESSION=plasma LIBGL_ALWAYS_SOFTWARE=1
-    export QT_QUICK_BACKEND=software
-    dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME \
+    export XDG_SESSION_TYPE=$1 DESKTOP_SESSION=plasma XDG_MENU_PREFIX=plasma-
+    export LIBGL_ALWAYS_SOFTWARE=1 QT_QUICK_BACKEND=software
+    [ "$1" = x11 ] || export QT_QPA_PLATFORM=wayland
+    dbus-update-activation-environment XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME \
         XDG_CACHE_HOME KDE_FULL_SESSION KDE_SESSION_VERSION XDG_CURRENT_DESKTOP XDG_SESSION_TYPE \
-        DESKTOP_SESSION LIBGL_ALWAYS_SOFTWARE QT_QUICK_BACKEND ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY}
+        DESKTOP_SESSION XDG_MENU_PREFIX LIBGL_ALWAYS_SOFTWARE QT_QUICK_BACKEND \
+        ${DISPLAY:+DISPLAY} ${QT_QPA_PLATFORM:+QT_QPA_PLATFORM}
 }
 
 # Starts kded (with the StatusNotifierWatcher) and plasmashell, its panel and system tray
@@ -345,7 +345,7 @@ xsession_bus_has() {
 # fails while it shows none.
 #   xsession_plasma_tray_item NAME
 xsession_plasma_tray_item() {
-    timeout 30 /usr/bin/python3 "$VELKOR_ATSPI_TEXTS" "$PLASMA_SHELL" --find "$PLASMA_BUTTON_ROLE" "$1"
+    timeout 30 /usr/bin/python3 "$VELKOR_ATSPI_TEXTS" "$PLASMA_SHELL" --find PUSH_BUTTON "$1"
 }
 
 # Starts `kwin_wayland --virtual` with Xwayland on a socket of its own, logging into FILE, and
@@ -354,21 +354,32 @@ xsession_plasma_tray_item() {
 xsession_start_kwin_wayland() {
     local log=$1 kwin tries
     kwin=$(command -v kwin_wayland)
+    # KWin hands the program it starts the Xwayland display and its authority file; that
+    # program stays until it is ended by the pid it gives.
+    local started="$XSESSION_DIR/kwin-started" holder
+    # shellcheck disable=SC2016
+    printf '#!/bin/sh\necho "$$ $DISPLAY $XAUTHORITY" >"%s.display"\nexec sleep infinity\n' \
+        "$started" >"$started"
+    chmod +x "$started"
     for tries in 1 2; do
-        : >"$XSESSION_DIR/kwin-display"
-        # KWin hands the program it starts the Xwayland display and its authority file.
-        # shellcheck disable=SC2016
+        rm -f "$started.display"
         xsession_spawn "$kwin" --virtual --xwayland --no-lockscreen --width 1280 --height 800 \
-            --socket velkor-kwin sh -c 'echo "$DISPLAY $XAUTHORITY" >"$1"; exec sleep infinity' \
-            sh "$XSESSION_DIR/kwin-display" >>"$log" 2>&1
+            --socket velkor-kwin "$started" >>"$log" 2>&1
         KWIN=${XSESSION_PIDS%% *}
-        if xsession_wait_for 60 grep -q . "$XSESSION_DIR/kwin-display"; then
-            read -r DISPLAY XAUTHORITY <"$XSESSION_DIR/kwin-display"
-            export WAYLAND_DISPLAY=velkor-kwin DISPLAY XAUTHORITY
+        # shellcheck disable=SC2016
+        xsession_wait_for 60 sh -c '[ -s "$1" ] || ! kill -0 "$2"' sh "$started.display" "$KWIN"
+        if [ -s "$started.display" ]; then
+            # Plasma 5.27's Xwayland has no authority file.
+            read -r holder DISPLAY XAUTHORITY <"$started.display"
+            xsession_adopt "$holder"
+            export WAYLAND_DISPLAY=velkor-kwin DISPLAY
+            [ -n "$XAUTHORITY" ] && export XAUTHORITY || unset XAUTHORITY
+            dbus-update-activation-environment WAYLAND_DISPLAY DISPLAY ${XAUTHORITY:+XAUTHORITY}
             return 0
         fi
         kill "$KWIN" 2>/dev/null || true
         wait "$KWIN" 2>/dev/null || true
+        XSESSION_PIDS=${XSESSION_PIDS/$KWIN /}
         # WORKAROUND: the installed binary carries a file capability that containers may
         # refuse to grant ("Operation not permitted"); a copy has none and runs.
         grep -q "Operation not permitted" "$log" && [ "$kwin" != "$XSESSION_DIR/kwin_wayland" ] ||
@@ -406,5 +417,5 @@ JS
 # action), where no pointer can reach a Wayland panel.
 #   xsession_plasma_press_tray_item NAME
 xsession_plasma_press_tray_item() {
-    timeout 30 /usr/bin/python3 "$VELKOR_ATSPI_TEXTS" "$PLASMA_SHELL" --press "$PLASMA_BUTTON_ROLE" "$1"
+    timeout 30 /usr/bin/python3 "$VELKOR_ATSPI_TEXTS" "$PLASMA_SHELL" --press PUSH_BUTTON "$1"
 }
