@@ -117,6 +117,7 @@ x11_session() {
     iconic() { [ "$(wm_state "$main")" = Iconic ]; }
     # In the tray: not on screen, and not on the task bar either.
     hidden() { ! viewable && ! iconic; }
+    window_summary() { echo "$(wm_state "$main" || true)$(viewable && echo " on screen" || echo " not on screen")"; }
     active_window() { printf '%d\n' "$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*window id # //p')"; }
     velkor_active() { [ "$(active_window)" = "$main" ]; }
 
@@ -244,7 +245,8 @@ x11_session() {
 restart_plasmashell() {
     local old=$PLASMA_SHELL
     xsession_stop_plasmashell
-    xsession_wait_for 30 no_icon 2>/dev/null || true
+    sleep 2
+    echo "with plasmashell ended, Velkor's window is $(window_summary)"
     xsession_start_plasmashell "$dir/plasmashell.log" || fail "plasmashell did not start again"
     [ "$PLASMA_SHELL" != "$old" ] || fail "the same plasmashell"
     xsession_wait_for 60 has_icon || fail "plasmashell started again, but the icon did not come back into its tray"
@@ -286,6 +288,7 @@ wayland_session() {
         done
     }
     active() { xsession_kwin_windows "$dir/kwin.log" | grep "|active|" | cut -d'|' -f1; }
+    window_summary() { window_state "Program Velkor"; }
 
     # --- login order: Velkor with Start Iconized before the panel ---
     write_settings 1 >"$settings"
@@ -306,6 +309,24 @@ wayland_session() {
     xsession_wait_for 30 no_icon || fail "the icon stayed in the tray with the window on screen"
     echo "ok: pressing the icon brings the window back: $(window_state "Program Velkor")"
 
+    # KWin's own minimise (its title bar's, here a KWin script's) is not told to a Wayland
+    # client: the window stays minimised on the task bar, and no icon goes into the tray.
+    local registered
+    registered=$(registrations)
+    xsession_kwin_script "$dir/kwin.log" \
+        'windows.filter(w => w.caption === "Program Velkor").forEach(w => { w.minimized = true; });' ||
+        fail "KWin did not run the script that minimises"
+    xsession_wait_for 10 is_state "Program Velkor" minimized || fail "KWin did not minimise Velkor's window"
+    sleep 2
+    is_state "Program Velkor" minimized && no_icon && [ "$(registrations)" -eq "$registered" ] ||
+        fail "KWin's minimise: the window is $(window_state "Program Velkor"), $(registrations) registrations"
+    xsession_kwin_script "$dir/kwin.log" 'windows.filter(w => w.caption === "Program Velkor").forEach(w => {
+        w.minimized = false; if (workspace.activeWindow !== undefined) workspace.activeWindow = w;
+        else workspace.activeClient = w; });' >/dev/null || fail "KWin did not run the script that restores"
+    xsession_wait_for 10 is_state "Program Velkor" "shown active" ||
+        fail "KWin did not give the window back: $(window_state "Program Velkor")"
+    echo "ok: KWin's own minimise stays on the task bar: a Wayland client is not told"
+
     # --- Launch minimized: an X11 and a Wayland program ---
     local keeper
     keeper=$(active)
@@ -320,7 +341,6 @@ wayland_session() {
     done
 
     # --- Start Iconized with the tray up, and the panel's restart ---
-    local registered
     registered=$(registrations)
     write_settings 1 >"$settings"
     spawn_velkor

@@ -390,27 +390,35 @@ xsession_start_kwin_wayland() {
     return 1
 }
 
-# KWin's normal windows, one a line, "caption|minimized or shown[|active]|pid", as a script
-# run in KWin reads them (it prints into KWin's log, FILE).
-#   xsession_kwin_windows FILE
-xsession_kwin_windows() {
-    local log=$1 name="velkor-$RANDOM$RANDOM" script="$XSESSION_DIR/windows.js"
+# Runs JavaScript in KWin (a KWin script) and prints what it printed, once it has run; KWin
+# prints into its log, FILE. The script prints with `say(text)`.
+#   xsession_kwin_script FILE SCRIPT
+xsession_kwin_script() {
+    local log=$1 name="velkor-$RANDOM$RANDOM" script="$XSESSION_DIR/kwin-script.js"
     # The one place of the two releases' names: clientList/activeClient (Plasma 5),
     # windowList/activeWindow (Plasma 6).
     cat >"$script" <<JS
-const list = workspace.windowList ? workspace.windowList() : workspace.clientList();
+const windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
 const active = workspace.activeWindow || workspace.activeClient;
-print("$name " + list.filter(w => w.normalWindow).map(w => w.caption + "|" +
-    (w.minimized ? "minimized" : "shown") + (w === active ? "|active" : "") + "|" + w.pid).join(";"));
+function say(text) { print("$name " + text); }
+$2
+say("done");
 JS
     dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
         org.kde.kwin.Scripting.loadScript "string:$script" "string:$name" >/dev/null &&
         dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
             org.kde.kwin.Scripting.start >/dev/null || return 1
-    xsession_wait_for 10 grep -q "$name" "$log" || return 1
+    xsession_wait_for 10 grep -q "$name done" "$log" || return 1
     dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
         org.kde.kwin.Scripting.unloadScript "string:$name" >/dev/null || true
-    sed -n "s/.*$name //p" "$log" | tail -n 1 | tr ';' '\n' | grep . || true
+    sed -n "s/.*$name //p" "$log" | grep -v '^done$' || true
+}
+
+# KWin's normal windows, one a line, "caption|minimized or shown[|active]|pid".
+#   xsession_kwin_windows FILE
+xsession_kwin_windows() {
+    xsession_kwin_script "$1" 'windows.filter(w => w.normalWindow).forEach(w => say(w.caption + "|" +
+        (w.minimized ? "minimized" : "shown") + (w === active ? "|active" : "") + "|" + w.pid));'
 }
 
 # Presses the tray item titled NAME through plasmashell's own handler of it (its AT-SPI
