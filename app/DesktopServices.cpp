@@ -1,7 +1,37 @@
 #include "DesktopServices.h"
 
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
 #include "ShellOpenFactory.h"
 
-DesktopServices::DesktopServices() : shell(MakeDesktopShellOpen()) {}
+namespace {
+
+QByteArray OwnCgroups() {
+    QFile file(QStringLiteral("/proc/self/cgroup"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The gate that holds a started program until its scope is there: next to the program in a
+// build folder, in libexec/velkor beside bin/ where installed.
+QString GateProgram() {
+    const QString here = QCoreApplication::applicationDirPath();
+    for (const QString& path : {here + QStringLiteral("/velkor-exec-gate"),
+                                here + QStringLiteral("/../libexec/velkor/velkor-exec-gate")}) {
+        if (QFileInfo(path).isExecutable())
+            return QFileInfo(path).canonicalFilePath();
+    }
+    return here + QStringLiteral("/../libexec/velkor/velkor-exec-gate");
+}
+
+}  // namespace
+
+DesktopServices::DesktopServices()
+    : scopes(QDBusConnection::sessionBus(), OwnCgroups()),
+      starts(scopes, GateProgram(), [] { return QRandomGenerator::global()->generate64(); }),
+      shell(MakeDesktopShellOpen(starts)) {}
 
 DesktopServices::~DesktopServices() = default;

@@ -8,8 +8,10 @@
 #include "DesktopNotificationArea.h"
 #include "Opener.h"
 #include "ProgramFileDialog.h"
+#include "ScopedStarts.h"
 #include "ShellOpen.h"
 #include "SystemClock.h"
+#include "SystemdScopes.h"
 
 // The real services Velkor runs on, made once by the application and handed by reference to
 // the controller and the window; tests hand in their fakes instead. Keep it as long as both:
@@ -22,6 +24,8 @@ struct DesktopServices {
     DesktopServices& operator=(const DesktopServices&) = delete;
 
     SystemClock clock;
+    SystemdScopes scopes;  // each started program in a systemd scope of its own
+    ScopedStarts starts;
     std::unique_ptr<ShellOpen> shell;
     AudioSinkOutput sound;
     DesktopNotificationArea area;

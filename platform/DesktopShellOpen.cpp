@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "CommandLine.h"
-#include "DetachedSpawn.h"
 #include "LaunchFailure.h"
 #include "LaunchTarget.h"
 
@@ -17,8 +16,8 @@ QString FromUtf8(std::string_view text) {
 
 }  // namespace
 
-DesktopShellOpen::DesktopShellOpen(QDBusConnection sessionBus)
-    : m_opener(m_children), m_shellExtension(std::move(sessionBus)) {}
+DesktopShellOpen::DesktopShellOpen(QDBusConnection sessionBus, ScopedStarts& starts)
+    : m_starts(starts), m_opener(m_children), m_shellExtension(std::move(sessionBus)) {}
 
 DesktopShellOpen::~DesktopShellOpen() = default;
 
@@ -44,10 +43,17 @@ QStringList DesktopShellOpen::LaunchEnvironment() {
             QStringLiteral("XDG_ACTIVATION_TOKEN")};
 }
 
-bool DesktopShellOpen::StartDetached(const QString& program, const QStringList& arguments,
-                                     const QString& directory, QString* reason, qint64* pid) {
+bool DesktopShellOpen::StartDetached(const LaunchTarget& target, const QString& path,
+                                     QString* reason, qint64* pid) {
     pid_t child = 0;
-    const int error = SpawnDetached(program, arguments, directory, LaunchEnvironment(), &child);
+    const ScopedStarts::Program program{target.program, target.arguments, target.directory,
+                                        LaunchEnvironment(), target.id};
+    // A start held for its scope execs after we have returned; a failure is reported then.
+    const int error =
+        m_starts.Start(program, &child, [group = m_strGroup, path](const QString& failure) {
+            if (!failure.isEmpty())
+                ReportLaunchFailure(group, path, QStringLiteral("execv: ") + failure);
+        });
     if (error != 0) {
         *reason = QStringLiteral("execv: ") + QString::fromLocal8Bit(std::strerror(error));
         return false;
@@ -70,8 +76,7 @@ bool DesktopShellOpen::Open(std::string_view file, std::string_view parameters,
             // The watch listens before the start, so no window of the program appears unseen.
             const bool watch = minimize && m_minimizeWatch.Listen();
             qint64 pid = 0;
-            started =
-                StartDetached(target.program, target.arguments, target.directory, &reason, &pid);
+            started = StartDetached(target, path, &reason, &pid);
             // A program started itself, not through an opener: its windows can be followed.
             // On GNOME the shell extension keeps the focus and minimises Wayland windows;
             // X11 windows go to the watch there too, as Mutter shows them normal on mapping.

@@ -3,8 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "LaunchTarget.h"
+
 #include "ChildWatch.h"
 #include "Opener.h"
+#include "ScopedStarts.h"
 #include "SessionMinimizeWatch.h"
 #include "ShellExtensionStarts.h"
 #include "ShellOpen.h"
@@ -26,13 +29,17 @@
 // neither request, Velkor's shell extension minimises them and keeps the focus where it was
 // (ShellExtensionStarts), where it is enabled.
 //
+// A started program goes into a systemd scope of its own where the user's service manager can
+// give one (ScopedStarts); the opener and what it opens do not.
+//
 // Started programs and openers are our children until they end, in a session of their own;
 // they are reaped as they end, so none is left as a zombie. Keep the object as long as
 // what it started may run (the window keeps its one for the whole run).
 class DesktopShellOpen final : public ShellOpen {
 public:
-    // `sessionBus` is where GNOME's shell extension is asked to follow each started program.
-    explicit DesktopShellOpen(QDBusConnection sessionBus);
+    // `sessionBus` is where GNOME's shell extension is asked to follow each started program;
+    // `starts` starts them, and must outlive this.
+    DesktopShellOpen(QDBusConnection sessionBus, ScopedStarts& starts);
     ~DesktopShellOpen() override;
 
     void BeginGroup(int nGroup, std::string_view groupName) override;
@@ -45,12 +52,13 @@ public:
     static QStringList SplitArguments(const QString& parameters);
 
 private:
-    bool StartDetached(const QString& program, const QStringList& arguments,
-                       const QString& directory, QString* reason, qint64* pid);
+    bool StartDetached(const LaunchTarget& target, const QString& path, QString* reason,
+                       qint64* pid);
     // What a start changes in our environment (SpawnDetached).
     QStringList LaunchEnvironment();
 
     QString m_strGroup;  // who the current opens are for, as failure lines name it
+    ScopedStarts& m_starts;
     ChildWatch m_children;
     Opener m_opener;
 

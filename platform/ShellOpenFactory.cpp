@@ -2,6 +2,6 @@
 
 #include "DesktopShellOpen.h"
 
-std::unique_ptr<ShellOpen> MakeDesktopShellOpen() {
-    return std::make_unique<DesktopShellOpen>(QDBusConnection::sessionBus());
+std::unique_ptr<ShellOpen> MakeDesktopShellOpen(ScopedStarts& starts) {
+    return std::make_unique<DesktopShellOpen>(QDBusConnection::sessionBus(), starts);
 }

@@ -2,8 +2,9 @@
 
 #include <memory>
 
+class ScopedStarts;
 class ShellOpen;
 
 // The desktop's shell open, made where its process and X11 code stay out of the caller's
-// includes.
-std::unique_ptr<ShellOpen> MakeDesktopShellOpen();
+// includes. It starts programs through `starts`, which must outlive it.
+std::unique_ptr<ShellOpen> MakeDesktopShellOpen(ScopedStarts& starts);
