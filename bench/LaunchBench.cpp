@@ -7,6 +7,13 @@
 // more with the event loop's pass that tells the shell timed as well. Ratio = median /
 // floor median:
 //   velkor_bench_launch --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// Run inside a user manager's tree (bench/launch-in-user-manager starts one and runs this
+// there), the session bus is the manager's and each program is held for its scope:
+// BM_UserManager_LaunchGroupOfFive times the start as above, and BM_UserManager_StartToExec
+// the release, from a program's start to its exec in its scope (counters: median and max in
+// ms over all starts of a repetition). Elsewhere Velkor's own starts go without scopes, which
+// is the "no user manager" figure of the other LaunchGroup benchmarks.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
@@ -16,15 +23,48 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <vector>
 
 #include "DesktopShellOpen.h"
 #include "GroupStart.h"
+#include "ScopedStarts.h"
+#include "SystemdScopes.h"
 
 namespace {
+
+quint64 g_random = 0;
+// Processes of ours that are no started program (the private buses, the stand-in shell).
+std::set<qint64> g_helpers;
+
+QByteArray OwnCgroups() {
+    QFile file(QStringLiteral("/proc/self/cgroup"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool StartedProgramsLeft() {
+    QFile file(QStringLiteral("/proc/self/task/%1/children").arg(::getpid()));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& pid : file.readAll().split(' '))
+        if (!pid.trimmed().isEmpty() && g_helpers.count(pid.trimmed().toLongLong()) == 0)
+            return true;
+    return false;
+}
+
+// Outside the timing: the event loop runs (held starts are let go, the child watch reaps) until
+// every program of the round has ended and been reaped, so none takes a core from the next.
+void EndRound() {
+    while (StartedProgramsLeft())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
 
 // `tell`: the timing includes the event loop's next pass, where the shell is told of the
 // group's programs; otherwise that pass runs outside it, as it does after the start returns.
@@ -32,7 +72,9 @@ void LaunchGroupOfFive(benchmark::State& state, const QDBusConnection& bus, bool
     GroupTable groups;
     for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p)
         groups.m_strPath[GroupTable::ProgramIndex(1, p)] = "/bin/true";
-    DesktopShellOpen shell(bus);
+    SystemdScopes scopes(bus, OwnCgroups());
+    ScopedStarts starts(scopes, QStringLiteral(VELKOR_EXEC_GATE), [] { return ++g_random; });
+    DesktopShellOpen shell(bus, starts);
     for (auto _ : state) {
         LaunchGroup(groups, 1, shell);
         // Only the queued calls: the child watch's own reaping would race the waits below.
@@ -41,10 +83,35 @@ void LaunchGroupOfFive(benchmark::State& state, const QDBusConnection& bus, bool
         // As the floor does: the five end outside the timing, so they do not run on into the
         // next round and take the cores from it.
         state.PauseTiming();
-        for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p)
-            waitpid(-1, nullptr, 0);
-        QCoreApplication::processEvents();
+        EndRound();
         state.ResumeTiming();
+    }
+}
+
+// Each program's start to its exec, held for its scope: five starts a round, as in a group.
+void StartToExec(benchmark::State& state) {
+    SystemdScopes scopes(QDBusConnection::sessionBus(), OwnCgroups());
+    if (!scopes.Unavailable().isEmpty()) {
+        state.SkipWithError(qPrintable(QStringLiteral("no scopes: ") + scopes.Unavailable()));
+        return;
+    }
+    ScopedStarts starts(scopes, QStringLiteral(VELKOR_EXEC_GATE), [] { return ++g_random; });
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p) {
+            QElapsedTimer clock;
+            clock.start();
+            pid_t pid = 0;
+            starts.Start(
+                {QStringLiteral("/bin/true"), {}, {}, {}, QStringLiteral("true")}, &pid,
+                [&ms, clock](const QString&) { ms.push_back(clock.nsecsElapsed() / 1e6); });
+        }
+        EndRound();
+    }
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["exec_median_ms"] = ms[ms.size() / 2];
+        state.counters["exec_max_ms"] = ms.back();
     }
 }
 
@@ -82,6 +149,7 @@ public:
         if (!m_daemon.waitForStarted() || !m_daemon.waitForReadyRead(10000))
             return;
         m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
+        g_helpers.insert(m_daemon.processId());
         m_bus = QDBusConnection::connectToBus(m_address, name);
     }
     ~PrivateBus() {
@@ -108,6 +176,7 @@ public:
                       {QStringLiteral("--hung-shell"), address});
         if (!m_shell.waitForStarted() || !m_shell.waitForReadyRead(10000))
             return;
+        g_helpers.insert(m_shell.processId());
         m_ready =
             m_shell.readLine().trimmed() == "ready" && ::kill(m_shell.processId(), SIGSTOP) == 0;
     }
@@ -166,6 +235,15 @@ int main(int argc, char** argv) {
                                  hungBus.Bus(), false)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
+    if (SystemdScopes(QDBusConnection::sessionBus(), OwnCgroups()).Unavailable().isEmpty()) {
+        benchmark::RegisterBenchmark("BM_UserManager_LaunchGroupOfFive", LaunchGroupOfFive,
+                                     QDBusConnection::sessionBus(), false)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+        benchmark::RegisterBenchmark("BM_UserManager_StartToExec", StartToExec)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+    }
     benchmark::RegisterBenchmark("BM_SpawnFloorOfFive", BM_SpawnFloorOfFive)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
