@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Each started program in a systemd scope of its own, against a real user manager
-# (systemd --user) that the check starts for `nobody`: its cgroup made under both hierarchies,
-# /run/systemd and /run/user private to the check (a mount namespace of its own). Velkor runs
+# (systemd --user) that the check starts for `nobody`: its cgroup made under both hierarchies
+# (user.slice/user-UID.slice/user@UID.service, below a folder of the run's own), /run/systemd and
+# /run/user private to the check (a mount namespace of its own). Velkor runs
 # inside the manager's tree as the session runs it at login (a unit like
 # app-velkor@autostart.service: Type=exec, ExitType=cgroup, Slice=app.slice):
 # - each of a group's five programs lands in its own app-velkor-<ID>-<RANDOM>.scope, the
@@ -61,7 +62,6 @@ case "${1:-}" in
     # Root, in a mount namespace of our own: the user manager's folders and cgroups.
     dir=$2
     source "$dir/stage/xsession.sh"
-    exec 3>&1
     mount --make-rprivate /run 2>/dev/null || true
     mkdir -p /run/systemd /run/user
     # Without /run/systemd/system the manager refuses to run ("not booted with systemd").
@@ -69,27 +69,29 @@ case "${1:-}" in
     mkdir /run/systemd/system
     mount -t tmpfs -o mode=755 tmpfs /run/user
     install -d -m 700 -o "$user" "/run/user/$uid"
-    cgroups=()
+    # The user's cgroups as logind would make them, below a folder of this run's own: the check
+    # may run beside another run of itself (a Debian 13 root shares this machine's cgroups).
+    top=velkor-e2e-$$-$RANDOM$RANDOM
+    tops=()
     for hierarchy in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified; do
-        [ -f "$hierarchy/cgroup.procs" ] && cgroups+=("$hierarchy/user.slice/user-$uid.slice/user@$uid.service")
+        [ -f "$hierarchy/cgroup.procs" ] && tops+=("$hierarchy/$top")
     done
     # A host with only the unified hierarchy has it at the top.
-    [ ${#cgroups[@]} -gt 0 ] || cgroups=("/sys/fs/cgroup/user.slice/user-$uid.slice/user@$uid.service")
-    for cgroup in "${cgroups[@]}"; do
-        [ ! -d "$cgroup" ] || fail "$cgroup exists: another user manager for $user runs here"
+    [ ${#tops[@]} -gt 0 ] || tops=("/sys/fs/cgroup/$top")
+    cgroups=()
+    for folder in "${tops[@]}"; do
+        [ ! -d "$folder" ] || fail "$folder exists already"
+        cgroup="$folder/user.slice/user-$uid.slice/user@$uid.service"
         mkdir -p "$cgroup"
         chown -R "$user:" "$cgroup"
+        cgroups+=("$cgroup")
     done
-    made=()
-    for cgroup in "${cgroups[@]}"; do made+=("$cgroup" "${cgroup%/*}" "${cgroup%/*/*}"); done
-    # What the manager made below its cgroup goes with it, depth first; the slices only if
-    # nothing else is in them.
+    # What the manager made goes with it, depth first.
     remove_cgroups() {
-        local cgroup
-        for cgroup in "${cgroups[@]}"; do
-            [ ! -d "$cgroup" ] || find "$cgroup" -depth -type d -exec rmdir {} + 2>/dev/null || true
+        local folder
+        for folder in "${tops[@]}"; do
+            [ ! -d "$folder" ] || find "$folder" -depth -type d -exec rmdir {} + 2>/dev/null || true
         done
-        for cgroup in "${made[@]}"; do rmdir "$cgroup" 2>/dev/null || true; done
     }
     manager=
     stop_manager() {
