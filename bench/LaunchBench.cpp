@@ -9,7 +9,7 @@
 //   velkor_bench_launch --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
 // Run inside a user manager's tree (bench/launch-in-user-manager starts one and runs this
-// there), the session bus is the manager's and each program is held for its scope:
+// there, as root), the session bus is the manager's and each program is held for its scope:
 // BM_UserManager_LaunchGroupOfFive times the start as above, and BM_UserManager_StartToExec
 // the release, from a program's start to its exec in its scope (counters: median and max in
 // ms over all starts of a repetition). Elsewhere Velkor's own starts go without scopes, which
@@ -41,6 +41,11 @@
 namespace {
 
 quint64 g_random = 0;
+
+// The gate where the build put it, or the copy a run in a user manager's tree names.
+QString Gate() {
+    return qEnvironmentVariable("VELKOR_EXEC_GATE", QStringLiteral(VELKOR_EXEC_GATE));
+}
 // Processes of ours that are no started program (the private buses, the stand-in shell).
 std::set<qint64> g_helpers;
 
@@ -73,7 +78,7 @@ void LaunchGroupOfFive(benchmark::State& state, const QDBusConnection& bus, bool
     for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p)
         groups.m_strPath[GroupTable::ProgramIndex(1, p)] = "/bin/true";
     SystemdScopes scopes(bus, OwnCgroups());
-    ScopedStarts starts(scopes, QStringLiteral(VELKOR_EXEC_GATE), [] { return ++g_random; });
+    ScopedStarts starts(scopes, Gate(), [] { return ++g_random; });
     DesktopShellOpen shell(bus, starts);
     for (auto _ : state) {
         LaunchGroup(groups, 1, shell);
@@ -95,7 +100,7 @@ void StartToExec(benchmark::State& state) {
         state.SkipWithError(qPrintable(QStringLiteral("no scopes: ") + scopes.Unavailable()));
         return;
     }
-    ScopedStarts starts(scopes, QStringLiteral(VELKOR_EXEC_GATE), [] { return ++g_random; });
+    ScopedStarts starts(scopes, Gate(), [] { return ++g_random; });
     std::vector<double> ms;
     for (auto _ : state) {
         for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p) {

@@ -44,80 +44,24 @@ case "${1:-}" in
     source "$VELKOR_E2E_LIB"
     trap 'xsession_discard "$dir" $?' EXIT
     xsession_stage "$dir" "$VELKOR" "$VELKOR_EXEC_GATE" "$VELKOR_RECORDER" \
-        "$VELKOR_SCOPES_TEST" "$VELKOR_E2E_LIB" "$0" || exit 1
-    mkdir "$dir/home"
+        "$VELKOR_SCOPES_TEST" "$VELKOR_E2E_LIB" "$(dirname "$0")/user_manager.sh" "$0" || exit 1
     chown -R "$user:" "$dir"
     chmod 700 "$dir"
     began=$SECONDS
     status=0
-    # A root that is no mount point of its own (a chroot) cannot be made private, but every
-    # mount there is private already (scripts/debian-root).
-    propagation=private
-    mountpoint -q / || propagation=unchanged
-    unshare -m --propagation "$propagation" bash "$0" --manager "$dir" || status=$?
+    source "$(dirname "$0")/user_manager.sh"
+    unshare -m --propagation "$(user_manager_namespace)" bash "$0" --manager "$dir" || status=$?
     echo "run time: $((SECONDS - began)) s"
     exit "$status"
     ;;
 --manager)
-    # Root, in a mount namespace of our own: the user manager's folders and cgroups.
+    # Root, in a mount namespace of our own.
     dir=$2
     source "$dir/stage/xsession.sh"
-    mount --make-rprivate /run 2>/dev/null || true
-    mkdir -p /run/systemd /run/user
-    # Without /run/systemd/system the manager refuses to run ("not booted with systemd").
-    mount -t tmpfs -o mode=755 tmpfs /run/systemd
-    mkdir /run/systemd/system
-    mount -t tmpfs -o mode=755 tmpfs /run/user
-    install -d -m 700 -o "$user" "/run/user/$uid"
-    # The user's cgroups as logind would make them, below a folder of this run's own: the check
-    # may run beside another run of itself (a Debian 13 root shares this machine's cgroups).
-    top=velkor-e2e-$$-$RANDOM$RANDOM
-    tops=()
-    for hierarchy in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified; do
-        [ -f "$hierarchy/cgroup.procs" ] && tops+=("$hierarchy/$top")
-    done
-    # A host with only the unified hierarchy has it at the top.
-    [ ${#tops[@]} -gt 0 ] || tops=("/sys/fs/cgroup/$top")
-    cgroups=()
-    for folder in "${tops[@]}"; do
-        [ ! -d "$folder" ] || fail "$folder exists already"
-        cgroup="$folder/user.slice/user-$uid.slice/user@$uid.service"
-        mkdir -p "$cgroup"
-        chown -R "$user:" "$cgroup"
-        cgroups+=("$cgroup")
-    done
-    # What the manager made goes with it, depth first.
-    remove_cgroups() {
-        local folder
-        for folder in "${tops[@]}"; do
-            [ ! -d "$folder" ] || find "$folder" -depth -type d -exec rmdir {} + 2>/dev/null || true
-        done
-    }
-    manager=
-    stop_manager() {
-        local status=$?
-        if [ -n "$manager" ]; then
-            kill "$manager" 2>/dev/null || true
-            wait "$manager" 2>/dev/null || true
-        fi
-        remove_cgroups
-        exit "$status"
-    }
-    trap stop_manager EXIT
-    as_user=(setpriv --reuid="$uid" --regid="$(id -g "$user")" --clear-groups env -i
-        PATH="$PATH" HOME="$dir/home" USER="$user" XDG_RUNTIME_DIR="/run/user/$uid"
-        DBUS_SESSION_BUS_ADDRESS="unix:path=/run/user/$uid/bus")
-    (
-        for cgroup in "${cgroups[@]}"; do echo "$BASHPID" >"$cgroup/cgroup.procs"; done
-        # The manager logs to the journal, which is not here: its log goes to a file instead.
-        exec "${as_user[@]}" SYSTEMD_LOG_TARGET=console /usr/lib/systemd/systemd --user
-    ) >"$dir/manager.log" 2>&1 &
-    manager=$!
-    manager_up() {
-        "${as_user[@]}" systemctl --user is-system-running 2>/dev/null | grep -qE '^(running|degraded)$'
-    }
-    xsession_wait_for 30 manager_up || fail "the user manager did not come up"
-    "${as_user[@]}" VELKOR="$dir/stage/velkor" VELKOR_SCOPES_TEST="$dir/stage/platform_systemd_scopes" \
+    source "$dir/stage/user_manager.sh"
+    trap 'status=$?; user_manager_down; exit $status' EXIT
+    user_manager_up "$user" "$dir" || fail "no user manager (above)"
+    "${user_manager_as[@]}" VELKOR="$dir/stage/velkor" VELKOR_SCOPES_TEST="$dir/stage/platform_systemd_scopes" \
         VELKOR_EXEC_GATE="$dir/stage/velkor-exec-gate" VELKOR_RECORDER="$dir/stage/velkor_record_args" \
         VELKOR_E2E_LIB="$dir/stage/xsession.sh" bash "$dir/stage/$(basename "$0")" --checks "$dir"
     exit 0
@@ -195,6 +139,8 @@ end_started() {
     started=()
 }
 trap 'end_started; xsession_stop' EXIT
+
+echo "user manager: systemd $(systemctl --user show -p Version --value)"
 
 # --- Velkor in a unit of the manager, as the session starts it ---
 systemd-run --user --quiet --unit=app-velkor@autostart.service -p Type=exec -p ExitType=cgroup \
