@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include "ShellOpenFactory.h"
+#include "DesktopShellOpen.h"
 
 namespace {
 
@@ -30,8 +30,10 @@ QString GateProgram() {
 }  // namespace
 
 DesktopServices::DesktopServices()
-    : scopes(QDBusConnection::sessionBus(), OwnCgroups()),
-      starts(scopes, GateProgram(), [] { return QRandomGenerator::global()->generate64(); }),
-      shell(MakeDesktopShellOpen(starts)) {}
+    : shellExtension(QDBusConnection::sessionBus()),
+      scopes(QDBusConnection::sessionBus(), OwnCgroups()),
+      scopedStarts(scopes, GateProgram(), [] { return QRandomGenerator::global()->generate64(); }),
+      shell(std::make_unique<DesktopShellOpen>(children, opener, minimizeWatch, shellExtension,
+                                               scopedStarts)) {}
 
 DesktopServices::~DesktopServices() = default;

@@ -33,21 +33,25 @@
 #include <set>
 #include <vector>
 
+#include "ChildWatch.h"
 #include "DesktopShellOpen.h"
 #include "GroupStart.h"
+#include "Opener.h"
 #include "ScopedStarts.h"
+#include "SessionMinimizeWatch.h"
+#include "ShellExtensionStarts.h"
 #include "SystemdScopes.h"
 
 namespace {
 
 quint64 g_random = 0;
+// Processes of ours that are no started program (the private buses, the stand-in shell).
+std::set<qint64> g_helpers;
 
 // The gate where the build put it, or the copy a run in a user manager's tree names.
 QString Gate() {
     return qEnvironmentVariable("VELKOR_EXEC_GATE", QStringLiteral(VELKOR_EXEC_GATE));
 }
-// Processes of ours that are no started program (the private buses, the stand-in shell).
-std::set<qint64> g_helpers;
 
 QByteArray OwnCgroups() {
     QFile file(QStringLiteral("/proc/self/cgroup"));
@@ -77,9 +81,13 @@ void LaunchGroupOfFive(benchmark::State& state, const QDBusConnection& bus, bool
     GroupTable groups;
     for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p)
         groups.m_strPath[GroupTable::ProgramIndex(1, p)] = "/bin/true";
+    ChildWatch children;
+    Opener opener{children};
+    SessionMinimizeWatch minimizeWatch;
+    ShellExtensionStarts starts(bus);
     SystemdScopes scopes(bus, OwnCgroups());
-    ScopedStarts starts(scopes, Gate(), [] { return ++g_random; });
-    DesktopShellOpen shell(bus, starts);
+    ScopedStarts scoped(scopes, Gate(), [] { return ++g_random; });
+    DesktopShellOpen shell(children, opener, minimizeWatch, starts, scoped);
     for (auto _ : state) {
         LaunchGroup(groups, 1, shell);
         // Only the queued calls: the child watch's own reaping would race the waits below.
@@ -107,9 +115,10 @@ void StartToExec(benchmark::State& state) {
             QElapsedTimer clock;
             clock.start();
             pid_t pid = 0;
-            starts.Start(
-                {QStringLiteral("/bin/true"), {}, {}, {}, QStringLiteral("true")}, &pid,
-                [&ms, clock](const QString&) { ms.push_back(clock.nsecsElapsed() / 1e6); });
+            starts.Start({QStringLiteral("/bin/true"), {}, {}, {}, QStringLiteral("true")}, &pid,
+                         [&ms, clock](const QString&) {
+                             ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+                         });
         }
         EndRound();
     }

@@ -4,9 +4,14 @@
 
 #include <cstring>
 
+#include "ChildWatch.h"
 #include "CommandLine.h"
 #include "LaunchFailure.h"
 #include "LaunchTarget.h"
+#include "MinimizeWatch.h"
+#include "Opener.h"
+#include "ScopedStarts.h"
+#include "StartListener.h"
 
 namespace {
 
@@ -16,8 +21,14 @@ QString FromUtf8(std::string_view text) {
 
 }  // namespace
 
-DesktopShellOpen::DesktopShellOpen(QDBusConnection sessionBus, ScopedStarts& starts)
-    : m_starts(starts), m_opener(m_children), m_shellExtension(std::move(sessionBus)) {}
+DesktopShellOpen::DesktopShellOpen(ChildWatch& children, Opener& opener,
+                                   MinimizeWatch& minimizeWatch, StartListener& starts,
+                                   ScopedStarts& scoped)
+    : m_children(children),
+      m_opener(opener),
+      m_minimizeWatch(minimizeWatch),
+      m_starts(starts),
+      m_scoped(scoped) {}
 
 DesktopShellOpen::~DesktopShellOpen() = default;
 
@@ -50,7 +61,7 @@ bool DesktopShellOpen::StartDetached(const LaunchTarget& target, const QString& 
                                         LaunchEnvironment(), target.id};
     // A start held for its scope execs after we have returned; a failure is reported then.
     const int error =
-        m_starts.Start(program, &child, [group = m_strGroup, path](const QString& failure) {
+        m_scoped.Start(program, &child, [group = m_strGroup, path](const QString& failure) {
             if (!failure.isEmpty())
                 ReportLaunchFailure(group, path, QStringLiteral("execv: ") + failure);
         });
@@ -81,7 +92,7 @@ bool DesktopShellOpen::Open(std::string_view file, std::string_view parameters,
             // On GNOME the shell extension keeps the focus and minimises Wayland windows;
             // X11 windows go to the watch there too, as Mutter shows them normal on mapping.
             if (started) {
-                m_shellExtension.Started(pid, minimize);
+                m_starts.Started(pid, minimize);
                 if (watch)
                     m_minimizeWatch.Watch(pid);
             }

@@ -6,7 +6,7 @@
 #include <functional>
 
 // The user's service manager as far as started programs need it: a transient scope of their
-// own for each. SystemdScopes is the real one; tests hand in a fake.
+// own for each. SystemdScopes (platform/) is the real one; tests hand in FakeProgramScopes.
 class ProgramScopes {
 public:
     // Runs once, from the event loop: with an empty text when the scope's job has ended
