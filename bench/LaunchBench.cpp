@@ -109,6 +109,7 @@ void StartToExec(benchmark::State& state) {
         return;
     }
     ScopedStarts starts(scopes, Gate(), [] { return ++g_random; });
+    ChildWatch children;
     std::vector<double> ms;
     for (auto _ : state) {
         for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p) {
@@ -119,6 +120,7 @@ void StartToExec(benchmark::State& state) {
                          [&ms, clock](const QString&) {
                              ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
                          });
+            children.Watch(pid);
         }
         EndRound();
     }

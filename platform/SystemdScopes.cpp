@@ -22,6 +22,14 @@ const QString kManager = QStringLiteral("org.freedesktop.systemd1.Manager");
 // A job the manager never ends, or never tells of (it was restarted), is given up after this.
 constexpr int kGiveUpMs = 30000;
 
+QDBusMessage Call(const QString& method) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kManager, method);
+    // On a bus without the manager, the bus must not try to start one (seen: dbus-daemon ran
+    // the activation file systemd installs, which fails, for every call).
+    call.setAutoStartService(false);
+    return call;
+}
+
 }  // namespace
 
 // StartTransientUnit's a(sv) properties and its a(sa(sv)) auxiliary units.
@@ -107,8 +115,7 @@ void SystemdScopes::Send() {
         // QString, QString): connect() returns false. The message itself is taken.
         m_following = m_bus.connect(kService, kPath, kManager, QStringLiteral("JobRemoved"), this,
                                     SLOT(OnJobRemoved(QDBusMessage)));
-        m_bus.send(
-            QDBusMessage::createMethodCall(kService, kPath, kManager, QStringLiteral("Subscribe")));
+        m_bus.send(Call(QStringLiteral("Subscribe")));
         m_subscribed = true;
     }
     if (!m_following) {
@@ -119,8 +126,7 @@ void SystemdScopes::Send() {
     }
     const QList<Pending> queued = std::exchange(m_queued, {});
     for (const Pending& request : queued) {
-        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kManager,
-                                                           QStringLiteral("StartTransientUnit"));
+        QDBusMessage call = Call(QStringLiteral("StartTransientUnit"));
         const QList<UnitProperty> properties = {
             {QStringLiteral("PIDs"),
              QDBusVariant(QVariant::fromValue(QList<uint>{static_cast<uint>(request.pid)}))},
