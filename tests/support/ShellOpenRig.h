@@ -16,14 +16,18 @@
 // program gets must be the same either way.
 struct ShellOpenRig {
     ShellOpenRig() : ShellOpenRig(recordingWatch) {}
-    explicit ShellOpenRig(MinimizeWatch& watch)
-        : shell(children, opener, watch, starts, scopedStarts) {}
+    // `gate`: where the gate is run from, for a test whose starts run as another user, who
+    // may not reach the build tree.
+    explicit ShellOpenRig(MinimizeWatch& watch,
+                          const QString& gate = QStringLiteral(VELKOR_EXEC_GATE))
+        : scopedStarts(scopes, gate, [] { return quint64{7}; }),
+          shell(children, opener, watch, starts, scopedStarts) {}
 
     ChildWatch children;
     Opener opener{children};
     RecordingMinimizeWatch recordingWatch;
     RecordingStarts starts;
     FakeProgramScopes scopes = FakeProgramScopes::Answering();
-    ScopedStarts scopedStarts{scopes, QStringLiteral(VELKOR_EXEC_GATE), [] { return quint64{7}; }};
+    ScopedStarts scopedStarts;
     DesktopShellOpen shell;
 };
