@@ -21,8 +21,10 @@ constexpr int kVelkor = 3;
 }  // namespace
 
 int main(int argc, char** argv) {
+    // _exit, as after any failed exec: no exit handlers run in a process that was to become
+    // another program (a sanitizer's leak check, run as another user, failed there).
     if (argc < 3)
-        return 127;
+        ::_exit(127);
     const int bound = std::atoi(argv[1]);
     pollfd gate{kVelkor, POLLIN, 0};
     // Velkor's shutdown, its end or the bound: whichever comes first. A signal that
@@ -32,5 +34,5 @@ int main(int argc, char** argv) {
     ::execv(argv[2], argv + 2);
     const int error = errno;
     [[maybe_unused]] const ssize_t told = ::write(kVelkor, &error, sizeof error);
-    return 127;
+    ::_exit(127);
 }
