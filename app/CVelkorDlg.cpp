@@ -22,6 +22,7 @@
 #include "PopupMenu.h"
 #include "ResourceMap.h"
 #include "VelkorController.h"
+#include "X11NormalMap.h"
 
 namespace {
 
@@ -348,8 +349,7 @@ void CVelkorDlg::OnTrayAvailabilityChanged(bool bAvailable) {
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     if (windowHandle() != nullptr)
         windowHandle()->setProperty("_q_showWithoutActivating", true);
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
+    ShowNormal();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     if (windowHandle() != nullptr)
         windowHandle()->setProperty("_q_showWithoutActivating", QVariant());
@@ -398,11 +398,19 @@ void CVelkorDlg::OnMinimized() {
 void CVelkorDlg::ShowFromTray() {
     m_bWaitingForTray = false;
     m_trayIcon.HideIcon();
-    // A window hidden while minimised would come back minimised.
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
+    ShowNormal();
     raise();
     activateWindow();
+}
+
+void CVelkorDlg::ShowNormal() {
+    // A window hidden while minimised would come back minimised.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    // Qt may have taken the window manager's withdrawal for a restore already, and then
+    // leaves on the server what the minimise wrote there.
+    if (windowHandle() != nullptr)
+        PrepareNormalMap(*windowHandle());
+    show();
 }
 
 void CVelkorDlg::OnAbout() {

@@ -73,6 +73,8 @@ private:
     void ConnectTrayMenu();
     // A notification area appeared or went away while Velkor runs.
     void OnTrayAvailabilityChanged(bool bAvailable);
+    // Shows the hidden window in the normal state, not minimised.
+    void ShowNormal();
     // Into the tray where there is one; minimised on the taskbar otherwise, so the window
     // stays reachable.
     void OnHideRequested();
