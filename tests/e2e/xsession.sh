@@ -99,10 +99,29 @@ xsession_start() {
         if xsession_bring_up "${1:-/dev/null}"; then
             return 0
         fi
-        echo "xsession: attempt $attempt to start Xvfb and icewm failed" >&2
+        echo "xsession: attempt $attempt to start Xvfb and ${XSESSION_WM[0]:-icewm} failed" >&2
         xsession_end_processes
     done
     return 1
+}
+
+# X11 desktops (tests/e2e/desktop.sh): xsession_start with the window manager COMMAND... in
+# place of icewm, on the private session bus of xsession_own_bus. A desktop's window manager
+# starts bus services of its own at once (xfconfd, dconf), and desktop components write their
+# state beside their settings: the home and every XDG folder are private to the check, and the
+# bus hands them, the display and the names in XSESSION_BUS_ENV to what it starts.
+xsession_start_wm() {
+    XSESSION_WM=("$@")
+    xsession_start
+}
+
+xsession_desktop_environment() {
+    export HOME="$XSESSION_DIR/home" XDG_DATA_HOME="$XSESSION_DIR/home/.local/share" \
+        XDG_CACHE_HOME="$XSESSION_DIR/home/.cache" XDG_STATE_HOME="$XSESSION_DIR/home/.local/state"
+    mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
+    # shellcheck disable=SC2086
+    dbus-update-activation-environment DISPLAY HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR \
+        XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME ${XSESSION_BUS_ENV:-}
 }
 
 xsession_bring_up() {
@@ -117,7 +136,12 @@ xsession_bring_up() {
     export DISPLAY=":$(head -n 1 "$numberfile")"
     # Our own server must answer before a window manager is pointed at it.
     xsession_wait_for 10 xsession_answers "$server" || return 1
-    xsession_spawn icewm -c "$1"
+    if [ -n "${XSESSION_WM[*]:-}" ]; then
+        xsession_desktop_environment
+        xsession_spawn "${XSESSION_WM[@]}"
+    else
+        xsession_spawn icewm -c "$1"
+    fi
     local manager=$!
     # The window manager is up once it has set its supporting-window property; one that
     # died will never set it.
