@@ -57,6 +57,14 @@ bool IsWayland() {
     return QGuiApplication::platformName() == QLatin1String("wayland");
 }
 
+bool IsX11() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// How long a hide waits for the window manager to put a window just shown on screen: one that
+// maps it on another workspace never exposes it, and the window must still reach the tray.
+constexpr int kMapWaitMs = 2000;
+
 }  // namespace
 
 CVelkorDlg::CVelkorDlg(VelkorController& controller, NotificationArea& area, Opener& linkOpener,
@@ -246,6 +254,17 @@ void CVelkorDlg::EditGroup(int nGroup) {
 void CVelkorDlg::OnHideRequested() {
     m_bWaitingForTray = !m_trayIcon.IsActive();
     if (m_trayIcon.IsActive()) {
+        // A window shown a moment ago (Start Iconized) may still wait in the window manager's
+        // queue to be mapped; a withdrawal that overtakes the map is lost there, and xfwm4
+        // then maps the window and leaves it on screen beside its icon. So the hide waits
+        // until the window has been on screen, or for the bound.
+        if (IsX11() && isVisible() && !m_bBeenOnScreen) {
+            if (!m_bHideWhenOnScreen) {
+                m_bHideWhenOnScreen = true;
+                QTimer::singleShot(kMapWaitMs, this, &CVelkorDlg::HideWhenOnScreen);
+            }
+            return;
+        }
         hide();
         m_trayIcon.ShowIcon();
     } else if (!isMinimized()) {
@@ -355,8 +374,19 @@ void CVelkorDlg::OnTrayAvailabilityChanged(bool bAvailable) {
         windowHandle()->setProperty("_q_showWithoutActivating", QVariant());
 }
 
+void CVelkorDlg::HideWhenOnScreen() {
+    if (!m_bHideWhenOnScreen)
+        return;
+    m_bHideWhenOnScreen = false;
+    m_bBeenOnScreen = true;  // or given up waiting for it
+    if (isVisible() && m_trayIcon.IsActive() && m_trayIcon.IsHidden())
+        OnHideRequested();
+}
+
 void CVelkorDlg::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
+    if (m_bHideWhenOnScreen)
+        QMetaObject::invokeMethod(this, &CVelkorDlg::HideWhenOnScreen, Qt::QueuedConnection);
     m_bBeenOnScreen = true;
     if (m_bPicturesPrepared)
         return;
@@ -397,6 +427,7 @@ void CVelkorDlg::OnMinimized() {
 
 void CVelkorDlg::ShowFromTray() {
     m_bWaitingForTray = false;
+    m_bHideWhenOnScreen = false;
     m_trayIcon.HideIcon();
     ShowNormal();
     raise();
