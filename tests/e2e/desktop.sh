@@ -18,8 +18,10 @@
 #                   ended while Velkor hides in it: the window comes back at once, without the
 #                   focus. Without a tray a minimise stays on the taskbar; the tray started
 #                   again leaves a window on screen alone, and a minimise goes into it.
-#   icon            "Start Iconized" with the tray up: straight into it, the window never
-#                   shown. The icon as the panel draws it: a left click brings the window
+#   iconized        "Start Iconized" with the tray up, eight times: into it, the window not
+#                   left on screen by a window manager that maps it after the hide.
+#   icon            "Start Iconized" with the tray up: straight into it, the window not
+#                   left on screen. The icon as the panel draws it: a left click brings the window
 #                   back, the window manager's minimise sends it to the tray again, a right
 #                   click opens the tray menu, whose Exit ends Velkor without saving.
 #   launch          "Launch minimized" through the X11 watch, the focus left with Velkor
@@ -47,7 +49,7 @@ case $desktop in
     xfce)
         wm=(xfwm4)
         panel=(xfce4-panel)
-        cases="comes_and_goes icon launch" ;;
+        cases="comes_and_goes iconized icon launch" ;;
     mate)
         wm=(marco)
         panel=(mate-panel)
@@ -142,6 +144,9 @@ states() { xprop -id "$main" WM_STATE _NET_WM_STATE WM_HINTS 2>&1 | tr '\n' ' ';
 iconic() { [ "$(wm_state)" = "Iconic" ]; }
 on_screen() { [ "$(wm_state)" = "Normal" ] && xwininfo -id "$main" | grep -q IsViewable; }
 hidden() { ! xwininfo -id "$main" | grep -q IsViewable && ! iconic; }
+# Hidden, and the window manager has taken it back as well: its map, should one still be on
+# the way, would have shown it again.
+withdrawn() { hidden && [ "$(wm_state)" != Normal ]; }
 # The icon, as either kind of tray item: a StatusNotifierItem on the bus, or a visible XEmbed
 # window of ours besides the main one.
 xembed_icon() {
@@ -254,6 +259,26 @@ new_menu() {
     [ -n "$best" ] && [ "$tallest" -gt 60 ] && echo "$best"
 }
 
+# Start Iconized with the tray up: into it, and the window stays off the screen.
+start_iconized_with_tray() {
+    xsession_wait_for 60 has_icon || fail "Start Iconized with a tray up put no icon in"
+    xsession_wait_for 10 withdrawn || fail "Start Iconized with a tray up left the window $(states)"
+}
+
+# The window is shown at the start and hidden a moment later; a window manager that has not yet
+# mapped it then must not map it after the hide. A race, so it is run a few times.
+case_iconized() {
+    xsession_wait_for 60 tray_up || start_panel
+    xsession_wait_for 60 tray_up || fail "the tray did not come up"
+    local round
+    for round in 1 2 3 4 5 6 7 8; do
+        printf '[Velkor]\nStartIconized=1\n' >"$settings"
+        start_velkor
+        start_iconized_with_tray
+        end_velkor
+    done
+}
+
 case_icon() {
     xsession_wait_for 60 tray_up || start_panel
     xsession_wait_for 60 tray_up || fail "the tray did not come up"
@@ -262,8 +287,7 @@ case_icon() {
     grab_panel "$XSESSION_DIR/panel-before.png" || fail "cannot grab the panel"
     printf '[Velkor]\nStartIconized=1\n' >"$settings"
     start_velkor
-    xsession_wait_for 60 has_icon || fail "Start Iconized with a tray up put no icon in"
-    hidden || fail "Start Iconized with a tray up left the window $(wm_state)"
+    start_iconized_with_tray
     icon_kind
     xsession_wait_for 20 icon_area || fail "the icon is on the bus but the panel does not show it"
     echo "icon drawn at $(icon_area)"
