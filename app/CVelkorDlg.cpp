@@ -257,8 +257,9 @@ void CVelkorDlg::OnHideRequested() {
         // A window shown a moment ago (Start Iconized) may still wait in the window manager's
         // queue to be mapped; a withdrawal that overtakes the map is lost there, and xfwm4
         // then maps the window and leaves it on screen beside its icon. So the hide waits
-        // until the window has been on screen, or for the bound.
-        if (IsX11() && isVisible() && !m_bBeenOnScreen) {
+        // until the window has been on screen, or for the bound. A window minimised for want
+        // of a tray has been mapped by the window manager already.
+        if (IsX11() && isVisible() && !m_bBeenOnScreen && !isMinimized()) {
             if (!m_bHideWhenOnScreen) {
                 m_bHideWhenOnScreen = true;
                 QTimer::singleShot(kMapWaitMs, this, &CVelkorDlg::HideWhenOnScreen);
