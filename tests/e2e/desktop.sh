@@ -59,7 +59,8 @@ case $desktop in
         panel=(lxqt-panel)
         cases="comes_and_goes icon launch" ;;
     cinnamon)
-        export LIBGL_ALWAYS_SOFTWARE=1 XDG_CURRENT_DESKTOP=X-Cinnamon
+        # Muffin 6 refuses to start without being told the session is X11.
+        export LIBGL_ALWAYS_SOFTWARE=1 XDG_CURRENT_DESKTOP=X-Cinnamon XDG_SESSION_TYPE=x11
         wm=(cinnamon --replace)
         panel=(/usr/libexec/xapps/sn-watcher/xapp-sn-watcher)
         # Its panel is drawn by the compositor, with no window of its own: the bottom 40 pixels.
@@ -130,9 +131,12 @@ start_velkor() {
     xsession_spawn "$VELKOR" 2>>"$XSESSION_DIR/velkor.log"
     velkor_pid=${XSESSION_PIDS%% *}
     # Also a window that was never shown: Start Iconized with a tray up.
-    xsession_wait_for 30 xdotool search --limit 1 --pid "$velkor_pid" --name "^Program Velkor$" ||
-        fail "Velkor's window did not appear"
-    main=$(xdotool search --limit 1 --pid "$velkor_pid" --name "^Program Velkor$")
+    xsession_wait_for 30 find_main || fail "Velkor's window did not appear"
+}
+# Found and kept in one step: a window seen a moment ago may have been made anew since.
+find_main() {
+    main=$(xdotool search --limit 1 --pid "$velkor_pid" --name "^Program Velkor$" 2>/dev/null) &&
+        [ -n "$main" ]
 }
 end_velkor() {
     kill "$velkor_pid"
