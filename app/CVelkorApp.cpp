@@ -31,7 +31,7 @@ void CVelkorApp::InitInstance() {
 
     // The real services, made here once; every class below is handed them.
     DesktopServices services;
-    VelkorController controller(services.clock, *services.shell, services.sound,
+    VelkorController controller(services.clock, services.wake, *services.shell, services.sound,
                                 services.autostart);
     CVelkorDlg dlg(controller, services.area, services.opener, services.chooser);
     SessionGuard guard(controller);  // a log-out or a kill must not lose changes held in memory

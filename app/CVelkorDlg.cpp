@@ -33,13 +33,6 @@ constexpr unsigned kTipEditGroup = 7;
 constexpr unsigned kTipLaunchGroup = 8;
 constexpr unsigned kTipSetTimer = 9;
 
-// On Wayland the compositor's grant of the activation Qt asks for as the focus goes back to
-// the window, after our own minimise: a quick one is folded with the minimise into one state,
-// so by this time a minimise it undid shows as a window still active; a late one shows as an
-// activation within the second bound. An activation later than that is the user's.
-constexpr int kFocusReturnSettleMs = 500;
-constexpr std::chrono::milliseconds kFocusReturnWithin{1000};
-
 constexpr QColor kAlarmOnText{255, 0, 0};
 constexpr QColor kAlarmOnHoverText{255, 100, 100};
 constexpr QColor kAlarmOffText{0, 0, 255};
@@ -252,7 +245,7 @@ void CVelkorDlg::EditGroup(int nGroup) {
 }
 
 void CVelkorDlg::OnHideRequested() {
-    m_bWaitingForTray = !m_trayIcon.IsActive();
+    m_trayWait.Hide(m_trayIcon.IsActive());
     if (m_trayIcon.IsActive()) {
         // A window shown a moment ago (Start Iconized) may still wait in the window manager's
         // queue to be mapped; a withdrawal that overtakes the map is lost there, and xfwm4
@@ -275,10 +268,10 @@ void CVelkorDlg::OnHideRequested() {
         // as it does when the window menu that asked for this closes; the grant comes after
         // the minimise and undoes it (GNOME). The user's hand, though, always wins.
         if (IsWayland()) {
-            m_focusReturnBy.setRemainingTime(kFocusReturnWithin);
-            m_bLeftSinceMinimize = false;
-            QTimer::singleShot(kFocusReturnSettleMs, this, [this] {
-                if (!m_focusReturnBy.hasExpired() && !m_bLeftSinceMinimize && isActiveWindow())
+            m_trayWait.MinimizedOnWayland(std::chrono::steady_clock::now());
+            // A timed look, as a quick grant leaves no event of its own to act on.
+            QTimer::singleShot(TrayWait::kFocusReturnSettle, this, [this] {
+                if (m_trayWait.UndoneBySettle(std::chrono::steady_clock::now(), isActiveWindow()))
                     RepeatMinimize();
             });
         }
@@ -286,26 +279,17 @@ void CVelkorDlg::OnHideRequested() {
 }
 
 void CVelkorDlg::RepeatMinimize() {
-    m_focusReturnBy = QDeadlineTimer();
-    if (m_bWaitingForTray && isVisible())
+    m_trayWait.Repeated();
+    if (m_trayWait.Waiting() && isVisible())
         MinimizeForController();
 }
 
 void CVelkorDlg::OnWaylandActivationChange() {
-    if (!isActiveWindow()) {
-        m_bLeftSinceMinimize = true;
-        return;
-    }
-    if (!m_bWaitingForTray)
-        return;
-    if (!m_focusReturnBy.hasExpired() && m_bLeftSinceMinimize) {
+    if (!isActiveWindow())
+        m_trayWait.Deactivated();
+    else if (m_trayWait.Activated(std::chrono::steady_clock::now()))
         // Later, not here: the activation is still being delivered.
         QMetaObject::invokeMethod(this, &CVelkorDlg::RepeatMinimize, Qt::QueuedConnection);
-        return;
-    }
-    // Brought back by the user: a tray that comes later must not take it from their hands.
-    if (m_focusReturnBy.hasExpired())
-        m_bWaitingForTray = false;
 }
 
 bool CVelkorDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -317,8 +301,7 @@ bool CVelkorDlg::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::MouseButtonDblClick:
             case QEvent::TouchBegin:
             case QEvent::Wheel:
-                m_focusReturnBy = QDeadlineTimer();
-                m_bWaitingForTray = false;
+                m_trayWait.End();
                 break;
             default:
                 break;
@@ -353,7 +336,7 @@ void CVelkorDlg::OnTrayAvailabilityChanged(bool bAvailable) {
             return;
         CreateTrayIcon();
         // A window minimised for want of a tray goes where that minimise would have sent it.
-        if (m_trayIcon.IsActive() && isVisible() && (isMinimized() || m_bWaitingForTray))
+        if (m_trayIcon.IsActive() && isVisible() && (isMinimized() || m_trayWait.Waiting()))
             m_controller.HideToTray();
         return;
     }
@@ -403,7 +386,7 @@ void CVelkorDlg::changeEvent(QEvent* event) {
     // Restored by the user: the window no longer waits for a tray. Not on Wayland, where no
     // minimised state reaches the window: there Qt drops its own at the next configure.
     if (event->type() == QEvent::WindowStateChange && !isMinimized() && !IsWayland())
-        m_bWaitingForTray = false;
+        m_trayWait.End();
     if (event->type() == QEvent::ActivationChange && IsWayland())
         OnWaylandActivationChange();
     // The window manager owns the minimise button, and its title bar menu, keys and taskbar
@@ -427,7 +410,7 @@ void CVelkorDlg::OnMinimized() {
 }
 
 void CVelkorDlg::ShowFromTray() {
-    m_bWaitingForTray = false;
+    m_trayWait.End();
     m_bHideWhenOnScreen = false;
     m_trayIcon.HideIcon();
     ShowNormal();

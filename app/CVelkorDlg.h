@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDeadlineTimer>
 #include <QIcon>
 #include <QWidget>
 #include <array>
@@ -9,6 +8,7 @@
 #include "CSystemTray.h"
 #include "ControlIds.h"
 #include "GroupTable.h"
+#include "TrayWait.h"
 
 class FileChooser;
 class NotificationArea;
@@ -108,11 +108,7 @@ private:
     // A hide was asked for while there was no tray; the window waits (minimised where the
     // window manager can) until one appears. Our own record: a compositor without a
     // minimised state (sway) never reports the window as minimised.
-    bool m_bWaitingForTray = false;
-    // After our own minimise on Wayland: until then an activation may be the focus return
-    // that undoes it; cleared by the user's input.
-    QDeadlineTimer m_focusReturnBy;
-    bool m_bLeftSinceMinimize = false;  // deactivated since our own minimise
+    TrayWait m_trayWait;
     Opener& m_linkOpener;
     FileChooser& m_chooser;
     QMenu* m_windowMenu = nullptr;  // a child of the window

@@ -1,7 +1,11 @@
 #include "DesktopServices.h"
 
-#include "ShellOpenFactory.h"
+#include <QDBusConnection>
 
-DesktopServices::DesktopServices() : shell(MakeDesktopShellOpen()) {}
+#include "DesktopShellOpen.h"
+
+DesktopServices::DesktopServices()
+    : shellExtension(QDBusConnection::sessionBus()),
+      shell(std::make_unique<DesktopShellOpen>(children, opener, minimizeWatch, shellExtension)) {}
 
 DesktopServices::~DesktopServices() = default;

@@ -6,14 +6,17 @@
 #include "AutostartEntry.h"
 #include "ChildWatch.h"
 #include "DesktopNotificationArea.h"
+#include "MachineWake.h"
 #include "Opener.h"
 #include "ProgramFileDialog.h"
+#include "SessionMinimizeWatch.h"
+#include "ShellExtensionStarts.h"
 #include "ShellOpen.h"
 #include "SystemClock.h"
 
-// The real services Velkor runs on, made once by the application and handed by reference to
-// the controller and the window; tests hand in their fakes instead. Keep it as long as both:
-// an opening or a started program may outlast the window.
+// The real services Velkor runs on, each made once, here, and handed by reference to the
+// controller and the window; tests hand in their fakes instead. Keep it as long as both: an
+// opening or a started program may outlast the window.
 struct DesktopServices {
     DesktopServices();
     ~DesktopServices();
@@ -22,11 +25,14 @@ struct DesktopServices {
     DesktopServices& operator=(const DesktopServices&) = delete;
 
     SystemClock clock;
+    MachineWake wake;
+    ChildWatch children;  // reaps what the shell open and the opener start
+    Opener opener{children};
+    SessionMinimizeWatch minimizeWatch;
+    ShellExtensionStarts shellExtension;
     std::unique_ptr<ShellOpen> shell;
     AudioSinkOutput sound;
     DesktopNotificationArea area;
-    ChildWatch children;  // reaps what the opener starts
-    Opener opener{children};
     AutostartEntry autostart;
     ProgramFileDialog chooser;
 };

@@ -5,21 +5,22 @@
 #include "AlarmSchedule.h"
 #include "AutostartEntry.h"
 #include "GroupStart.h"
-#include "LocalClock.h"
+#include "LocalTime.h"
 #include "Settings.h"
 #include "ShellOpen.h"
+#include "WakeSource.h"
 
-VelkorController::VelkorController(const LocalClock& clock, ShellOpen& shell, SoundOutput& sound,
-                                   const AutostartEntry& autostart, QObject* parent)
+VelkorController::VelkorController(const LocalClock& clock, WakeSource& wake, ShellOpen& shell,
+                                   SoundOutput& sound, const AutostartEntry& autostart,
+                                   QObject* parent)
     : QObject(parent),
       m_wavePlayer(sound),
       m_clock(clock),
       m_shell(shell),
       m_autostart(autostart),
-      m_alarmTimer(m_timerFd) {
-    connect(&m_alarmTimer, &WallClockTimer::Fired, this, &VelkorController::RunCheck);
-    connect(&m_zoneWatch, &TimeZoneWatch::Changed, this, &VelkorController::OnTimeChanged);
-    connect(&m_sleepWatch, &SleepWatch::Resumed, this, &VelkorController::OnTimeChanged);
+      m_wake(wake) {
+    connect(&m_wake, &WakeSource::Due, this, &VelkorController::RunCheck);
+    connect(&m_wake, &WakeSource::TimeChanged, this, &VelkorController::OnTimeChanged);
 
     // Set before the load: the alarm clock is first aimed by the first check.
     m_bBeforeFirstCheck = 1;
@@ -29,7 +30,10 @@ VelkorController::VelkorController(const LocalClock& clock, ShellOpen& shell, So
     m_wavePlayer.LoadFromResource(QStringLiteral("LaunchSound"), QString());
 }
 
-VelkorController::~VelkorController() = default;
+VelkorController::~VelkorController() {
+    // The wake-ups outlive us; nobody is left to look when they come.
+    m_wake.Disarm();
+}
 
 void VelkorController::LoadSettings() {
     LoadSettingsFile(m_groups, SettingsFilePath());
@@ -45,7 +49,7 @@ void VelkorController::LaunchGroup(int nGroup) {
 }
 
 void VelkorController::CheckAlarms() {
-    m_alarms.CheckAlarms(m_groups, m_clock.Now(), *this);
+    m_alarms.CheckAlarms(m_groups, LocalTimeAt(m_clock.Instant()), *this);
 }
 
 void VelkorController::PlayLaunchSound() {
@@ -156,9 +160,9 @@ void VelkorController::AimAlarmClock() {
     // The clock is read again after the test: starting a group may have taken a while.
     m_nextCheck = AlarmSchedule::NextCheck(m_groups, m_alarms, m_clock.Instant());
     if (m_nextCheck == AlarmSchedule::kNever)
-        m_alarmTimer.Disarm();
+        m_wake.Disarm();
     else
-        m_alarmTimer.Aim(m_clock.OnMachineClock(m_nextCheck));
+        m_wake.Aim(m_nextCheck);
 }
 
 void VelkorController::timerEvent(QTimerEvent* event) {

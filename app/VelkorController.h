@@ -10,14 +10,11 @@
 #include "CWavePlayer.h"
 #include "GroupTable.h"
 #include "LocalClock.h"
-#include "SleepWatch.h"
-#include "TimeZoneWatch.h"
-#include "TimerFd.h"
-#include "WallClockTimer.h"
 
 class AutostartEntry;
 class ShellOpen;
 class SoundOutput;
+class WakeSource;
 
 // What Velkor does apart from showing it: the group table and its settings file, groups
 // started by hand or by their alarm, the chime, the options and start at login. The main
@@ -39,8 +36,9 @@ public:
 
     // Loads the settings, arms every alarm and schedules the first check, about 100 ms on.
     // The services must outlive the controller.
-    VelkorController(const LocalClock& clock, ShellOpen& shell, SoundOutput& sound,
-                     const AutostartEntry& autostart, QObject* parent = nullptr);
+    VelkorController(const LocalClock& clock, WakeSource& wake, ShellOpen& shell,
+                     SoundOutput& sound, const AutostartEntry& autostart,
+                     QObject* parent = nullptr);
     ~VelkorController() override;
 
     // Read only: every change goes through SetGroup, SetAlarm or a toggle, which aim the
@@ -110,10 +108,7 @@ private:
     const LocalClock& m_clock;
     ShellOpen& m_shell;
     const AutostartEntry& m_autostart;
+    WakeSource& m_wake;
     QBasicTimer m_firstCheckTimer;
-    KernelTimerFd m_timerFd;
-    WallClockTimer m_alarmTimer;
     WallInstant m_nextCheck;
-    TimeZoneWatch m_zoneWatch;
-    SleepWatch m_sleepWatch;
 };

@@ -4,6 +4,7 @@
 
 #include "AlarmClock.h"
 #include "AlarmSchedule.h"
+#include "LocalTime.h"
 #include "SystemClock.h"
 
 namespace {
@@ -29,7 +30,7 @@ void BM_CheckAlarmsWithRealClock(benchmark::State& state) {
     AlarmClock alarms;
     NoActions actions;
     for (auto _ : state) {
-        alarms.CheckAlarms(t, clock.Now(), actions);
+        alarms.CheckAlarms(t, LocalTimeAt(clock.Instant()), actions);
     }
 }
 BENCHMARK(BM_CheckAlarmsWithRealClock);

@@ -15,6 +15,7 @@
 
 #include "CVelkorDlg.h"
 #include "DesktopServices.h"
+#include "LocalTime.h"
 #include "SystemClock.h"
 #include "VelkorController.h"
 
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
     std::vector<WallInstant> alarmMinutes;
     {
         DesktopServices services;
-        VelkorController controller(clock, *services.shell, services.sound, services.autostart);
+        VelkorController controller(clock, services.wake, *services.shell, services.sound,
+                                    services.autostart);
         if (controller.Groups().m_bPlaySound != 0)
             controller.TogglePlaySound();  // no sound device needed; the group is empty
         CVelkorDlg dlg(controller, services.area, services.opener, services.chooser);

@@ -21,8 +21,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ChildWatch.h"
 #include "DesktopShellOpen.h"
 #include "GroupStart.h"
+#include "Opener.h"
+#include "SessionMinimizeWatch.h"
+#include "ShellExtensionStarts.h"
 
 namespace {
 
@@ -32,7 +36,11 @@ void LaunchGroupOfFive(benchmark::State& state, const QDBusConnection& bus, bool
     GroupTable groups;
     for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p)
         groups.m_strPath[GroupTable::ProgramIndex(1, p)] = "/bin/true";
-    DesktopShellOpen shell(bus);
+    ChildWatch children;
+    Opener opener{children};
+    SessionMinimizeWatch minimizeWatch;
+    ShellExtensionStarts starts(bus);
+    DesktopShellOpen shell(children, opener, minimizeWatch, starts);
     for (auto _ : state) {
         LaunchGroup(groups, 1, shell);
         // Only the queued calls: the child watch's own reaping would race the waits below.

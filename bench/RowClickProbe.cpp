@@ -147,7 +147,7 @@ int RunChild(int argc, char** argv, const std::string& mode) {
 
     if (mode == "editor" || mode == "picker") {
         DesktopServices services;
-        VelkorController controller(services.clock, *services.shell, services.sound,
+        VelkorController controller(services.clock, services.wake, *services.shell, services.sound,
                                     services.autostart);
         CVelkorDlg main(controller, services.area, services.opener, services.chooser);
         const std::vector<std::string> programs = SomePrograms();

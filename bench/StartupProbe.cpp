@@ -52,7 +52,7 @@ int RunChild(int argc, char** argv, const std::string& mode) {
     FirstPaint probe;
     if (mode == "velkor") {
         DesktopServices services;
-        VelkorController controller(services.clock, *services.shell, services.sound,
+        VelkorController controller(services.clock, services.wake, *services.shell, services.sound,
                                     services.autostart);
         CVelkorDlg dlg(controller, services.area, services.opener, services.chooser);
         dlg.installEventFilter(&probe);

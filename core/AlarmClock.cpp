@@ -1,4 +1,5 @@
 #include "AlarmClock.h"
+#include "LocalTime.h"
 
 void AlarmClock::ArmAll() {
     m_bFirePending.fill(0);

@@ -1,4 +1,5 @@
 #include "AlarmSchedule.h"
+#include "LocalTime.h"
 
 #include <algorithm>
 #include <ctime>

@@ -2,7 +2,7 @@
 
 #include "DataExchange.h"
 #include "DialogBuilder.h"
-#include "LocalClock.h"
+#include "LocalTime.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -88,7 +88,7 @@ void CAlarmDlg::ShowAlarmColor() {
 }
 
 void CAlarmDlg::OnTimer() {
-    const LocalTime now = m_clock.Now();
+    const LocalTime now = LocalTimeAt(m_clock.Instant());
     m_lblTimeNow.setText(
         tr("Time now: %1").arg(TwoDigits(now.hour) + u':' + TwoDigits(now.minute)));
 }

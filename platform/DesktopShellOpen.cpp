@@ -4,10 +4,14 @@
 
 #include <cstring>
 
+#include "ChildWatch.h"
 #include "CommandLine.h"
 #include "DetachedSpawn.h"
 #include "LaunchFailure.h"
 #include "LaunchTarget.h"
+#include "MinimizeWatch.h"
+#include "Opener.h"
+#include "StartListener.h"
 
 namespace {
 
@@ -17,8 +21,9 @@ QString FromUtf8(std::string_view text) {
 
 }  // namespace
 
-DesktopShellOpen::DesktopShellOpen(QDBusConnection sessionBus)
-    : m_opener(m_children), m_shellExtension(std::move(sessionBus)) {}
+DesktopShellOpen::DesktopShellOpen(ChildWatch& children, Opener& opener,
+                                   MinimizeWatch& minimizeWatch, StartListener& starts)
+    : m_children(children), m_opener(opener), m_minimizeWatch(minimizeWatch), m_starts(starts) {}
 
 DesktopShellOpen::~DesktopShellOpen() = default;
 
@@ -76,7 +81,7 @@ bool DesktopShellOpen::Open(std::string_view file, std::string_view parameters,
             // On GNOME the shell extension keeps the focus and minimises Wayland windows;
             // X11 windows go to the watch there too, as Mutter shows them normal on mapping.
             if (started) {
-                m_shellExtension.Started(pid, minimize);
+                m_starts.Started(pid, minimize);
                 if (watch)
                     m_minimizeWatch.Watch(pid);
             }

@@ -3,11 +3,12 @@
 #include <QString>
 #include <QStringList>
 
-#include "ChildWatch.h"
-#include "Opener.h"
-#include "SessionMinimizeWatch.h"
-#include "ShellExtensionStarts.h"
 #include "ShellOpen.h"
+
+class ChildWatch;
+class MinimizeWatch;
+class Opener;
+class StartListener;
 
 // Opens a path the way a Linux desktop does:
 // - a program (ELF or #! script with the execute bit) is started detached, without a
@@ -22,17 +23,18 @@
 // toolkits that honour it not to take the focus), and an activation token of our own is not
 // passed on. For the minimised one, on X11 (Xwayland too) and on KDE Plasma's Wayland, the
 // windows a directly started program shows in its first seconds are minimised as they appear
-// (SessionMinimizeWatch); an opener's program is not followed. On GNOME, which honours
+// (the minimise watch); an opener's program is not followed. On GNOME, which honours
 // neither request, Velkor's shell extension minimises them and keeps the focus where it was
-// (ShellExtensionStarts), where it is enabled.
+// (the start listener), where it is enabled.
 //
 // Started programs and openers are our children until they end, in a session of their own;
-// they are reaped as they end, so none is left as a zombie. Keep the object as long as
-// what it started may run (the window keeps its one for the whole run).
+// they are reaped as they end (the child watch), so none is left as a zombie. The services
+// must outlive the object, and the object what it started (the application keeps them all
+// for the whole run).
 class DesktopShellOpen final : public ShellOpen {
 public:
-    // `sessionBus` is where GNOME's shell extension is asked to follow each started program.
-    explicit DesktopShellOpen(QDBusConnection sessionBus);
+    DesktopShellOpen(ChildWatch& children, Opener& opener, MinimizeWatch& minimizeWatch,
+                     StartListener& starts);
     ~DesktopShellOpen() override;
 
     void BeginGroup(int nGroup, std::string_view groupName) override;
@@ -51,10 +53,10 @@ private:
     QStringList LaunchEnvironment();
 
     QString m_strGroup;  // who the current opens are for, as failure lines name it
-    ChildWatch m_children;
-    Opener m_opener;
+    ChildWatch& m_children;
+    Opener& m_opener;
+    MinimizeWatch& m_minimizeWatch;
+    StartListener& m_starts;
 
     unsigned m_launchCount = 0;
-    SessionMinimizeWatch m_minimizeWatch;
-    ShellExtensionStarts m_shellExtension;
 };

@@ -9,6 +9,7 @@
 
 #include "AlarmClock.h"
 #include "AlarmSchedule.h"
+#include "LocalTime.h"
 #include "ScopedTimeZone.h"
 
 namespace {

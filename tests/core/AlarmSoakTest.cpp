@@ -13,6 +13,7 @@
 
 #include "AlarmClock.h"
 #include "AlarmSchedule.h"
+#include "LocalTime.h"
 #include "ScopedTimeZone.h"
 
 namespace {

@@ -377,6 +377,40 @@ wait "$intruder_pid" 2>/dev/null || true
 XSESSION_PIDS=${XSESSION_PIDS/$intruder_pid /}
 echo "ok: a Watch from a process that is not the started program's parent is refused"
 
+# A caller that names itself rightly may have only its own children followed: `sh` becomes
+# gdbus (exec keeps its pid), after starting what it then names. What it prints is in
+# caller.log (not read through a pipe, which its children would hold open).
+watch_as_caller() {
+    sh -c "$1"'
+        exec gdbus call --session -d org.gnome.Shell -o /example/velkor/Starts \
+            -m example.velkor.Starts.Watch "[$pids]" "$$" true' sh "$wayland_program" \
+        "$dir/caller.pids" >"$dir/caller.log" 2>&1
+}
+end_caller_children() {
+    kill $(cat "$dir/caller.pids")
+    xsession_wait_for 20 is_gone "$1" || fail "$1 did not end"
+}
+watch_as_caller "pids=\"uint32 $$\"" && fail "Watch followed a process that is not the caller's child: $(cat "$dir/caller.log")"
+grep -q "not the caller's children: $$" "$dir/caller.log" ||
+    fail "Watch refused a stranger for another reason: $(cat "$dir/caller.log")"
+# An ended start is skipped, and the caller's live one beside it still counts.
+watch_as_caller '"$1" own-child & echo $! >"$2"; pids="uint32 $!"
+    true & ended=$!; wait $ended; pids="uint32 $ended, $pids"' ||
+    fail "Watch refused an ended start with a live one: $(cat "$dir/caller.log")"
+xsession_adopt $(cat "$dir/caller.pids")
+expect_minimized own-child "a live start beside an ended one"
+end_caller_children own-child
+# At most 25 starts are kept: the oldest of 26 at once is no longer followed.
+watch_as_caller '"$1" oldest-start & echo $! >"$2"; pids="uint32 $!"
+    for i in $(seq 25); do sleep 60 & echo $! >>"$2"; pids="$pids, uint32 $!"; done' ||
+    fail "Watch refused 26 starts: $(cat "$dir/caller.log")"
+xsession_adopt $(cat "$dir/caller.pids")
+xsession_wait_for 20 is_there oldest-start || fail "the oldest start's window did not appear"
+sleep 1  # a minimise, were the start still followed, comes at once
+[[ "$(window_state oldest-start)" == shown* ]] || fail "Watch kept more than 25 starts"
+end_caller_children oldest-start
+echo "ok: Watch refuses others' processes, skips ended ones and keeps at most 25 starts"
+
 # Someone types in another window when the alarm comes.
 start_desk() {
     "$wayland_program" desk >/dev/null 2>&1 &

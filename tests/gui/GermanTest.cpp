@@ -135,7 +135,7 @@ void GermanTest::initTestCase() {
 }
 
 void GermanTest::mainWindowAndMenus() {
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     // Group names are the user's data ("Program Group1" by default), never translated.
     for (int n = 0; n < GroupTable::kGroupCount; ++n) {
@@ -243,7 +243,7 @@ void GermanTest::anotherLanguageFallsBackToEnglish() {
     RemoveTranslations();
     // Velkor has no Japanese; Qt has, so the file dialog speaks it while Velkor stays English.
     InstallTranslations(*qApp, QLocale(QLocale::Japanese));
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Program Velkor"));

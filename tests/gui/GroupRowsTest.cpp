@@ -74,7 +74,7 @@ void GroupRowsTest::editorResultReachesTheRowOnlyOnOk_data() {
 void GroupRowsTest::editorResultReachesTheRowOnlyOnOk() {
     QFETCH(int, key);
     const bool ok = key == Qt::Key_Return;
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg main(ctl, m_services.area, m_services.opener, m_services.chooser);
     GroupTable work = ctl.Groups();
@@ -191,7 +191,7 @@ void GroupRowsTest::alarmFromTheKeyboardReachesTheRowOnlyOnOk_data() {
 void GroupRowsTest::alarmFromTheKeyboardReachesTheRowOnlyOnOk() {
     QFETCH(int, lastKey);
     const bool ok = lastKey == Qt::Key_Return;
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg main(ctl, m_services.area, m_services.opener, m_services.chooser);
     ctl.SetAlarm(2, 0, 7, 5);

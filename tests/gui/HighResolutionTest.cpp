@@ -127,7 +127,8 @@ void HighResolutionTest::bitmapHasTwiceItsPixels() {
 
 void HighResolutionTest::windowKeepsItsLayoutSize() {
     FakeServices services;
-    VelkorController ctl(services.clock, services.shell, services.sound, services.autostart);
+    VelkorController ctl(services.clock, services.wake, services.shell, services.sound,
+                         services.autostart);
     CVelkorDlg dlg(ctl, services.area, services.opener, services.chooser);
     if (QFontInfo(dlg.font()).family() != QLatin1String("DejaVu Sans") ||
         !qFuzzyCompare(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 96.0)) {

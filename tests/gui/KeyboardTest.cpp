@@ -77,8 +77,8 @@ bool KeyboardTest::ShowActive(CVelkorDlg& dlg) {
 }
 
 void KeyboardTest::tabWalksTheRowsInTemplateOrder() {
-    VelkorController controller(m_services.clock, m_services.shell, m_services.sound,
-                                m_services.autostart);
+    VelkorController controller(m_services.clock, m_services.wake, m_services.shell,
+                                m_services.sound, m_services.autostart);
     CVelkorDlg dlg(controller, m_services.area, m_services.opener, m_services.chooser);
     QVERIFY(ShowActive(dlg));
     QList<QWidget*> expected;
@@ -117,8 +117,8 @@ void KeyboardTest::keyOnAStartButtonStartsThatGroup_data() {
 void KeyboardTest::keyOnAStartButtonStartsThatGroup() {
     QFETCH(int, key);
     QFETCH(int, group);
-    VelkorController controller(m_services.clock, m_services.shell, m_services.sound,
-                                m_services.autostart);
+    VelkorController controller(m_services.clock, m_services.wake, m_services.shell,
+                                m_services.sound, m_services.autostart);
     CVelkorDlg dlg(controller, m_services.area, m_services.opener, m_services.chooser);
     GiveEveryGroupAProgram(controller);
     QVERIFY(ShowActive(dlg));
@@ -134,8 +134,8 @@ void KeyboardTest::keyOnAStartButtonStartsThatGroup() {
 }
 
 void KeyboardTest::groupEditorFromTheKeyboard() {
-    VelkorController controller(m_services.clock, m_services.shell, m_services.sound,
-                                m_services.autostart);
+    VelkorController controller(m_services.clock, m_services.wake, m_services.shell,
+                                m_services.sound, m_services.autostart);
     CVelkorDlg dlg(controller, m_services.area, m_services.opener, m_services.chooser);
     QVERIFY(ShowActive(dlg));
     QCOMPARE(controller.Groups().m_bShowMini[0], 0);

@@ -65,7 +65,7 @@ void MainWindowTest::cleanup() {
 }
 
 void MainWindowTest::startsWithDefaultsWithoutASettingsFile() {
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     const QImage emptySlot = IconImage(LoadVelkorIcon(133));
@@ -103,7 +103,7 @@ void MainWindowTest::showsOddValuesFromTheSettingsFile() {
                    "Hour3=30\nMinute3=-3\nSetAlarm3=5\nGroupIcon3=20\n"
                    "Hour4=100\nMinute4=7\nGroupIcon4=-1\n"
                    "GroupName5=\nHour5=9\nMinute5=10\nSetAlarm5=-1\n"));
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     struct Row {
@@ -149,7 +149,7 @@ void MainWindowTest::timeFontHasTheCellHeightOfElevenPoints() {
 }
 
 void MainWindowTest::escapeAndOkLeaveTheWindowOpen() {
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     QSignalSpy ended(&ctl, &VelkorController::QuitRequested);
@@ -165,7 +165,7 @@ void MainWindowTest::escapeAndOkLeaveTheWindowOpen() {
 }
 
 void MainWindowTest::closeRequestSavesAndEndsTheRun() {
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     GroupTable example;
@@ -183,7 +183,7 @@ void MainWindowTest::closeRequestSavesAndEndsTheRun() {
 }
 
 void MainWindowTest::quitSignalSavesAndEndsTheRun() {
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     SessionGuard guard(ctl);
@@ -205,7 +205,7 @@ void MainWindowTest::quitSignalSavesAndEndsTheRun() {
 }
 
 void MainWindowTest::startButtonLaunchesItsGroup() {
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     GroupTable t = ctl.Groups();

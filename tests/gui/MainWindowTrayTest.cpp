@@ -95,7 +95,7 @@ void MainWindowTrayTest::everyMinimiseGoesToTheTrayAndSaves_data() {
 
 void MainWindowTrayTest::everyMinimiseGoesToTheTrayAndSaves() {
     QFETCH(WindowAction, minimise);
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     QCOMPARE(m_services.area.adds, 1);  // created and taken out at once
@@ -118,7 +118,7 @@ void MainWindowTrayTest::everyMinimiseGoesToTheTrayAndSaves() {
 // A window manager that holds a new window back may call it minimised before it first shows
 // it; the window must come up when it is shown, not go into the tray.
 void MainWindowTrayTest::aMinimiseBeforeTheWindowWasOnScreenIsNotTheUsers() {
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     dlg.show();
@@ -137,7 +137,7 @@ void MainWindowTrayTest::aMinimiseBeforeTheWindowWasOnScreenIsNotTheUsers() {
 }
 
 void MainWindowTrayTest::leftClickOnTheTrayShowsTheWindow() {
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     dlg.show();
@@ -162,7 +162,7 @@ void MainWindowTrayTest::leftClickOnTheTrayShowsTheWindow() {
 }
 
 void MainWindowTrayTest::trayExitWritesNothingAndEndsTheRun() {
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     QSignalSpy ended(&ctl, &VelkorController::QuitRequested);
@@ -216,7 +216,7 @@ void MainWindowTrayTest::windowMenuOpensFromMouseAndKeys_data() {
 
 void MainWindowTrayTest::windowMenuOpensFromMouseAndKeys() {
     QFETCH(WindowAction, open);
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     dlg.show();
@@ -249,7 +249,7 @@ void MainWindowTrayTest::windowMenuChecksTheLoadedOptions() {
     QFETCH(QByteArray, settings);
     if (!settings.isEmpty())
         WriteSettings(settings);
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     QTEST(ItemOf(dlg.WindowMenu(), kCmdStartIconized)->isChecked(), "startIconized");
@@ -259,7 +259,7 @@ void MainWindowTrayTest::windowMenuChecksTheLoadedOptions() {
 }
 
 void MainWindowTrayTest::windowMenuTogglesWriteNothing() {
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     QAction* iconized = ItemOf(dlg.WindowMenu(), kCmdStartIconized);
@@ -286,7 +286,7 @@ void MainWindowTrayTest::windowMenuTogglesWriteNothing() {
 }
 
 void MainWindowTrayTest::windowMenuCloseSavesAndEndsTheRun() {
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     QSignalSpy ended(&ctl, &VelkorController::QuitRequested);
@@ -301,7 +301,7 @@ void MainWindowTrayTest::windowMenuCloseSavesAndEndsTheRun() {
 void MainWindowTrayTest::withoutATrayMinimisingKeepsTheWindowOnTheTaskbar() {
     m_services.area.available = false;
     {
-        VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+        VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                              m_services.autostart);
         CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
         QVERIFY(!dlg.TrayIcon().IsActive());
@@ -315,7 +315,7 @@ void MainWindowTrayTest::withoutATrayMinimisingKeepsTheWindowOnTheTaskbar() {
     }
     // Start-iconized starts minimised instead.
     WriteSettings("[Velkor]\nStartIconized=1\n");
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     dlg.show();
@@ -359,7 +359,7 @@ void MainWindowTrayTest::aTrayThatAppearsTakesTheWaitingWindow() {
     if (!settings.isEmpty())
         WriteSettings(settings);
     m_services.area.available = false;
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     dlg.show();
@@ -384,7 +384,7 @@ void MainWindowTrayTest::aTrayThatAppearsTakesTheWaitingWindow() {
 void MainWindowTrayTest::aTrayThatGoesAwayGivesTheWindowBack() {
     // Whether the window takes the focus as it comes back needs a window manager; the end to
     // end check on a real panel looks at that.
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     dlg.show();
@@ -411,7 +411,7 @@ void MainWindowTrayTest::aTrayThatGoesAwayGivesTheWindowBack() {
 }
 
 void MainWindowTrayTest::windowMenuMinimizeHidesWithoutTheWindowManager() {
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     dlg.show();
@@ -440,7 +440,7 @@ void MainWindowTrayTest::aboutBoxOpensFromBothMenus_data() {
 
 void MainWindowTrayTest::aboutBoxOpensFromBothMenus() {
     QFETCH(WindowAction, choose);
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
     dlg.show();

@@ -113,7 +113,8 @@ void OneCopyTest::secondStartShowsTheFirstWindow() {
     QFETCH(bool, minimised);
     // This process is the first copy, so its window can be looked at.
     FakeServices services;
-    VelkorController ctl(services.clock, services.shell, services.sound, services.autostart);
+    VelkorController ctl(services.clock, services.wake, services.shell, services.sound,
+                         services.autostart);
     CVelkorDlg dlg(ctl, services.area, services.opener, services.chooser);
     SingleInstance first(SettingsFile());
     QCOMPARE(first.ClaimOrHandOver(), SingleInstance::Claim::First);

@@ -113,7 +113,7 @@ void ScreenReaderTest::mainRowsSayTheirGroup() {
     table.m_nHour[group] = 7;
     table.m_nMinute[group] = 5;
     QVERIFY(SaveSettingsFile(table, SettingsFilePath()));
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
 
@@ -143,7 +143,7 @@ void ScreenReaderTest::mainRowsSayTheirGroup() {
 }
 
 void ScreenReaderTest::mainRowsFollowTheirGroup() {
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     CVelkorDlg dlg(ctl, m_services.area, m_services.opener, m_services.chooser);
 

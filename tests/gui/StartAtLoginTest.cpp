@@ -51,7 +51,8 @@ void StartAtLoginTest::checkMarkFollowsTheFile() {
     QFile::remove(AutostartEntry::FilePath());
     QFile::remove(QString::fromStdString(SettingsFilePath().string()));
     FakeServices services;
-    VelkorController ctl(services.clock, services.shell, services.sound, services.autostart);
+    VelkorController ctl(services.clock, services.wake, services.shell, services.sound,
+                         services.autostart);
     CVelkorDlg dlg(ctl, services.area, services.opener, services.chooser);
     QAction* item = LoginItem(dlg);
     QVERIFY(item != nullptr);
@@ -95,7 +96,8 @@ void StartAtLoginTest::aFailedWriteLeavesAWarningAndTheOldState() {
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     FakeServices services;
-    VelkorController ctl(services.clock, services.shell, services.sound, services.autostart);
+    VelkorController ctl(services.clock, services.wake, services.shell, services.sound,
+                         services.autostart);
     CVelkorDlg dlg(ctl, services.area, services.opener, services.chooser);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^velkor: cannot change start at login"));
     LoginItem(dlg)->trigger();

@@ -66,7 +66,7 @@ void VelkorControllerTest::cleanup() {
 }
 
 void VelkorControllerTest::alarmsPlayTheSoundThenStartTheGroup() {
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     GroupTable t = ctl.Groups();
     for (int g : {1, 3}) {
@@ -92,7 +92,7 @@ void VelkorControllerTest::alarmsPlayTheSoundThenStartTheGroup() {
 }
 
 void VelkorControllerTest::alarmFiresWhileAModalDialogIsOpen() {
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     ctl.RunCheck();  // the first check, after which the alarm clock sleeps: no alarm is on
     QCOMPARE(ctl.NextCheck(), AlarmSchedule::kNever);
@@ -127,7 +127,7 @@ void VelkorControllerTest::everyChangeAimsTheAlarmClock() {
         FakeClock clock(t);
         return clock.Instant();
     };
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     ctl.RunCheck();
     QCOMPARE(ctl.NextCheck(), AlarmSchedule::kNever);
@@ -167,7 +167,7 @@ void VelkorControllerTest::everyChangeAimsTheAlarmClock() {
 // The same day's minute seen again (the clock set back, the autumn night's hour) starts the
 // group again only when its alarm was changed in between, not merely confirmed.
 void VelkorControllerTest::theAlarmDialogsOKStartsAgainOnlyAChangedAlarm() {
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     ctl.SetAlarm(0, 1, 7, 30);
     VelkorController::GroupEntry g0 = ctl.Group(0);
@@ -187,7 +187,7 @@ void VelkorControllerTest::theAlarmDialogsOKStartsAgainOnlyAChangedAlarm() {
 void VelkorControllerTest::startIconizedHidesOnTheFirstCheckOnly() {
     {
         WriteSettings("[Velkor]\nStartIconized=1\n");
-        VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+        VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                              m_services.autostart);
         QSignalSpy hides(&ctl, &VelkorController::HideRequested);
         ctl.RunCheck();
@@ -198,7 +198,7 @@ void VelkorControllerTest::startIconizedHidesOnTheFirstCheckOnly() {
     }
     // Turned on after the first check, the option waits for the next start.
     QFile::remove(SettingsPath());
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     QSignalSpy hides(&ctl, &VelkorController::HideRequested);
     ctl.RunCheck();
@@ -227,7 +227,7 @@ void VelkorControllerTest::savesOnHideAndCloseButNotOnExit_data() {
 
 void VelkorControllerTest::savesOnHideAndCloseButNotOnExit() {
     QFETCH(Request, request);
-    VelkorController ctl(m_services.clock, m_services.shell, m_services.sound,
+    VelkorController ctl(m_services.clock, m_services.wake, m_services.shell, m_services.sound,
                          m_services.autostart);
     QSignalSpy hides(&ctl, &VelkorController::HideRequested);
     QSignalSpy quits(&ctl, &VelkorController::QuitRequested);

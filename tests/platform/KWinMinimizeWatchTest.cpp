@@ -106,7 +106,8 @@ void KWinMinimizeWatchTest::groupMarkedMinimizedStartsMinimized() {
 
     // The real shell starts the windows KWin is to minimise.
     DesktopServices services;
-    VelkorController ctl(services.clock, *services.shell, services.sound, services.autostart);
+    VelkorController ctl(services.clock, services.wake, *services.shell, services.sound,
+                         services.autostart);
     CVelkorDlg dlg(ctl, services.area, services.opener, services.chooser);
     GroupTable table = ctl.Groups();
     SetProgram(table, 0, 0, fixture, QStringLiteral("mini-window"));

@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "DesktopShellOpen.h"
+#include "SessionMinimizeWatch.h"
+#include "ShellOpenRig.h"
 #include "X11MinimizeWatch.h"
 
 // Without an X server (here the offscreen platform and no DISPLAY, as on a Wayland desktop
@@ -143,7 +145,9 @@ void MinimizeWatchTest::minimisedStartStillStartsWithoutDisplay() {
     qputenv("VELKOR_RECORD_FILE", QFile::encodeName(record));
     qputenv("XDG_ACTIVATION_TOKEN", "velkor-own-token");
 
-    DesktopShellOpen shell(QDBusConnection::sessionBus());
+    SessionMinimizeWatch watch;
+    ShellOpenRig rig(watch);
+    DesktopShellOpen& shell = rig.shell;
     QVERIFY(shell.Open(VELKOR_RECORDER, "one \"two three\"", "", SW_SHOWMINNOACTIVE));
     QString line;
     const auto read = [&] {

@@ -15,10 +15,10 @@
 #include <ctime>
 
 #include "FakeTimerFd.h"
-#include "LocalClock.h"
+#include "KernelTimerFd.h"
+#include "LocalTime.h"
 #include "SleepWatch.h"
 #include "TimeZoneWatch.h"
-#include "TimerFd.h"
 #include "WallClockTimer.h"
 
 namespace {

@@ -6,17 +6,13 @@
 #include "LocalClock.h"
 
 // A clock that says the time the test sets: half a minute past noon on 2026-06-15 unless
-// told otherwise. It stands still; the alarm timer, which runs on the machine's clock, is
-// aimed as far ahead of now as the test's clock is ahead of the test's time.
+// told otherwise. It stands still (FakeWake counts the wait to an aim from it).
 class FakeClock : public LocalClock {
 public:
     FakeClock() { Set({12, 0, 30}); }
     explicit FakeClock(LocalTime time) { Set(time); }
 
     WallInstant Instant() const override { return instant; }
-    WallInstant OnMachineClock(WallInstant at) const override {
-        return std::chrono::system_clock::now() + (at - instant);
-    }
 
     // A local time, on 2026-06-15 unless it carries a date.
     void Set(LocalTime time) {

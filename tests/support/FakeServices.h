@@ -6,6 +6,7 @@
 #include "FakeFileChooser.h"
 #include "FakeNotificationArea.h"
 #include "FakeSoundOutput.h"
+#include "FakeWake.h"
 #include "Opener.h"
 #include "RecordingShell.h"
 
@@ -14,6 +15,7 @@
 // folder) and a real opener, which runs only when a test follows the about box's link.
 struct FakeServices {
     FakeClock clock;
+    FakeWake wake{clock};
     RecordingShell shell;
     FakeSoundOutput sound;
     FakeNotificationArea area;

@@ -17,12 +17,3 @@ public:
     virtual ssize_t Read(int fd, std::uint64_t& expirations) = 0;
     virtual void Close(int fd) = 0;
 };
-
-// The real calls.
-class KernelTimerFd : public TimerFd {
-public:
-    int Create() override;
-    int SetTime(int fd, int flags, const itimerspec& value) override;
-    ssize_t Read(int fd, std::uint64_t& expirations) override;
-    void Close(int fd) override;
-};

@@ -1,4 +1,4 @@
-#include "TimerFd.h"
+#include "KernelTimerFd.h"
 
 #include <unistd.h>
 

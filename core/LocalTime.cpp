@@ -1,4 +1,4 @@
-#include "LocalClock.h"
+#include "LocalTime.h"
 
 #include <ctime>
 
