@@ -4,6 +4,7 @@
 # the focus; a group without it starts them shown. Velkor is ended again at the end.
 launch_minimized_case() {
     local xclock xterm launcher velkor_pid
+    declare -gA launch_windows=()
     xclock=$(command -v xclock) xterm=$(command -v xterm)
     # A window of a process the started program starts in turn counts as the program's.
     launcher="$XSESSION_DIR/clock-launcher"
@@ -41,7 +42,7 @@ INI
         xsession_fail "the active window is $(launch_active_window), not Velkor's $launch_velkor_win"
     local title
     for title in mini-clock mini-term child-clock; do
-        [ "$(launch_wm_state "$(launch_window_of "$title")")" = Iconic ] ||
+        [ "$(launch_wm_state "${launch_windows[$title]}")" = Iconic ] ||
             xsession_fail "$title did not stay iconic"
     done
 
@@ -50,7 +51,7 @@ INI
     # The minimised group's watch may still run: it must leave other programs' windows alone.
     sleep 2
     for title in plain-clock plain-term; do
-        [ "$(launch_wm_state "$(launch_window_of "$title")")" = Normal ] ||
+        [ "$(launch_wm_state "${launch_windows[$title]}")" = Normal ] ||
             xsession_fail "$title did not stay shown"
     done
     kill "$velkor_pid"
@@ -68,6 +69,10 @@ launch_press_start() {
 
 launch_window_of() {
     xdotool search --limit 1 --name "^$1\$"
+}
+
+launch_find() {
+    launch_found=$(launch_window_of "$1" 2>/dev/null) && [ -n "$launch_found" ]
 }
 
 launch_wm_state() {
@@ -88,8 +93,10 @@ launch_expect_windows() {
     local state=$1 title win
     shift
     for title in "$@"; do
-        xsession_wait_for 20 launch_window_of "$title" || xsession_fail "$title did not start"
-        win=$(launch_window_of "$title")
+        # Found and kept in one step: a search fails now and then while windows come and go.
+        xsession_wait_for 20 launch_find "$title" || xsession_fail "$title did not start"
+        win=$launch_found
+        launch_windows[$title]=$win
         xsession_adopt "$(xprop -id "$win" _NET_WM_PID | sed -n 's/.* = //p')"
         xsession_wait_for 10 sh -c "xprop -id $win WM_STATE | grep -q 'window state: $state'" ||
             xsession_fail "$title is $(launch_wm_state "$win"), not $state"
