@@ -233,9 +233,19 @@ icon_area() {
     box=$("$VELKOR_IMAGE_CHANGE" "$XSESSION_DIR/panel-before.png" "$XSESSION_DIR/panel-now.png") || return 1
     read -r x y _ <<<"$(panel_area)"
     set -- $box
+    # More than an icon's size: something else in the panel changed too.
+    [ "$3" -le 64 ] && [ "$4" -le 64 ] || return 1
     echo "$((x + $1)) $((y + $2)) $3 $4"
 }
 icon_gone() { ! icon_area >/dev/null; }
+# Two pictures of the panel half a second apart are the same; the later is kept as the one
+# without the icon.
+panel_settled() {
+    grab_panel "$XSESSION_DIR/panel-settling.png" || return 1
+    sleep 0.5
+    grab_panel "$XSESSION_DIR/panel-before.png" || return 1
+    ! "$VELKOR_IMAGE_CHANGE" "$XSESSION_DIR/panel-settling.png" "$XSESSION_DIR/panel-before.png"
+}
 click_icon() {
     local x y w h
     read -r x y w h <<<"$(icon_area)"
@@ -286,9 +296,9 @@ case_iconized() {
 case_icon() {
     xsession_wait_for 60 tray_up || start_panel
     xsession_wait_for 60 tray_up || fail "the tray did not come up"
-    # Its picture without an icon in it, once it has settled.
-    sleep 1
-    grab_panel "$XSESSION_DIR/panel-before.png" || fail "cannot grab the panel"
+    # Its picture without an icon in it, once it has settled: Cinnamon draws its panel some
+    # time after the watcher is up.
+    xsession_wait_for 30 panel_settled || fail "the panel's picture did not settle"
     printf '[Velkor]\nStartIconized=1\n' >"$settings"
     start_velkor
     start_iconized_with_tray
