@@ -9,10 +9,12 @@
 #include "MachineWake.h"
 #include "Opener.h"
 #include "ProgramFileDialog.h"
+#include "ScopedStarts.h"
 #include "SessionMinimizeWatch.h"
 #include "ShellExtensionStarts.h"
 #include "ShellOpen.h"
 #include "SystemClock.h"
+#include "SystemdScopes.h"
 
 // The real services Velkor runs on, each made once, here, and handed by reference to the
 // controller and the window; tests hand in their fakes instead. Keep it as long as both: an
@@ -30,6 +32,8 @@ struct DesktopServices {
     Opener opener{children};
     SessionMinimizeWatch minimizeWatch;
     ShellExtensionStarts shellExtension;
+    SystemdScopes scopes;  // each started program in a systemd scope of its own
+    ScopedStarts scopedStarts;
     std::unique_ptr<ShellOpen> shell;
     AudioSinkOutput sound;
     DesktopNotificationArea area;

@@ -7,6 +7,13 @@
 // more with the event loop's pass that tells the shell timed as well. Ratio = median /
 // floor median:
 //   velkor_bench_launch --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// Run inside a user manager's tree (bench/launch-in-user-manager starts one and runs this
+// there, as root), the session bus is the manager's and each program is held for its scope:
+// BM_UserManager_LaunchGroupOfFive times the start as above, and BM_UserManager_StartToExec
+// the release, from a program's start to its exec in its scope (counters: median and max in
+// ms over all starts of a repetition). Elsewhere Velkor's own starts go without scopes, which
+// is the "no user manager" figure of the other LaunchGroup benchmarks.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
@@ -16,19 +23,57 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <vector>
 
 #include "ChildWatch.h"
 #include "DesktopShellOpen.h"
 #include "GroupStart.h"
 #include "Opener.h"
+#include "ScopedStarts.h"
 #include "SessionMinimizeWatch.h"
 #include "ShellExtensionStarts.h"
+#include "SystemdScopes.h"
 
 namespace {
+
+quint64 g_random = 0;
+// Processes of ours that are no started program (the private buses, the stand-in shell).
+std::set<qint64> g_helpers;
+
+// The gate where the build put it, or the copy a run in a user manager's tree names.
+QString Gate() {
+    return qEnvironmentVariable("VELKOR_EXEC_GATE", QStringLiteral(VELKOR_EXEC_GATE));
+}
+
+QByteArray OwnCgroups() {
+    QFile file(QStringLiteral("/proc/self/cgroup"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool StartedProgramsLeft() {
+    QFile file(QStringLiteral("/proc/self/task/%1/children").arg(::getpid()));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& pid : file.readAll().split(' '))
+        if (!pid.trimmed().isEmpty() && g_helpers.count(pid.trimmed().toLongLong()) == 0)
+            return true;
+    return false;
+}
+
+// Outside the timing: the event loop runs (held starts are let go, the child watch reaps) until
+// every program of the round has ended and been reaped, so none takes a core from the next.
+void EndRound() {
+    while (StartedProgramsLeft())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
 
 // `tell`: the timing includes the event loop's next pass, where the shell is told of the
 // group's programs; otherwise that pass runs outside it, as it does after the start returns.
@@ -40,7 +85,9 @@ void LaunchGroupOfFive(benchmark::State& state, const QDBusConnection& bus, bool
     Opener opener{children};
     SessionMinimizeWatch minimizeWatch;
     ShellExtensionStarts starts(bus);
-    DesktopShellOpen shell(children, opener, minimizeWatch, starts);
+    SystemdScopes scopes(bus, OwnCgroups());
+    ScopedStarts scoped(scopes, Gate(), [] { return ++g_random; });
+    DesktopShellOpen shell(children, opener, minimizeWatch, starts, scoped);
     for (auto _ : state) {
         LaunchGroup(groups, 1, shell);
         // Only the queued calls: the child watch's own reaping would race the waits below.
@@ -49,10 +96,38 @@ void LaunchGroupOfFive(benchmark::State& state, const QDBusConnection& bus, bool
         // As the floor does: the five end outside the timing, so they do not run on into the
         // next round and take the cores from it.
         state.PauseTiming();
-        for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p)
-            waitpid(-1, nullptr, 0);
-        QCoreApplication::processEvents();
+        EndRound();
         state.ResumeTiming();
+    }
+}
+
+// Each program's start to its exec, held for its scope: five starts a round, as in a group.
+void StartToExec(benchmark::State& state) {
+    SystemdScopes scopes(QDBusConnection::sessionBus(), OwnCgroups());
+    if (!scopes.Unavailable().isEmpty()) {
+        state.SkipWithError(qPrintable(QStringLiteral("no scopes: ") + scopes.Unavailable()));
+        return;
+    }
+    ScopedStarts starts(scopes, Gate(), [] { return ++g_random; });
+    ChildWatch children;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int p = 0; p < GroupTable::kProgramsPerGroup; ++p) {
+            QElapsedTimer clock;
+            clock.start();
+            pid_t pid = 0;
+            starts.Start({QStringLiteral("/bin/true"), {}, {}, {}, QStringLiteral("true")}, &pid,
+                         [&ms, clock](const QString&) {
+                             ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+                         });
+            children.Watch(pid);
+        }
+        EndRound();
+    }
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["exec_median_ms"] = ms[ms.size() / 2];
+        state.counters["exec_max_ms"] = ms.back();
     }
 }
 
@@ -90,6 +165,7 @@ public:
         if (!m_daemon.waitForStarted() || !m_daemon.waitForReadyRead(10000))
             return;
         m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
+        g_helpers.insert(m_daemon.processId());
         m_bus = QDBusConnection::connectToBus(m_address, name);
     }
     ~PrivateBus() {
@@ -116,6 +192,7 @@ public:
                       {QStringLiteral("--hung-shell"), address});
         if (!m_shell.waitForStarted() || !m_shell.waitForReadyRead(10000))
             return;
+        g_helpers.insert(m_shell.processId());
         m_ready =
             m_shell.readLine().trimmed() == "ready" && ::kill(m_shell.processId(), SIGSTOP) == 0;
     }
@@ -174,6 +251,15 @@ int main(int argc, char** argv) {
                                  hungBus.Bus(), false)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
+    if (SystemdScopes(QDBusConnection::sessionBus(), OwnCgroups()).Unavailable().isEmpty()) {
+        benchmark::RegisterBenchmark("BM_UserManager_LaunchGroupOfFive", LaunchGroupOfFive,
+                                     QDBusConnection::sessionBus(), false)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+        benchmark::RegisterBenchmark("BM_UserManager_StartToExec", StartToExec)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+    }
     benchmark::RegisterBenchmark("BM_SpawnFloorOfFive", BM_SpawnFloorOfFive)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);

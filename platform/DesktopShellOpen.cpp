@@ -6,11 +6,11 @@
 
 #include "ChildWatch.h"
 #include "CommandLine.h"
-#include "DetachedSpawn.h"
 #include "LaunchFailure.h"
 #include "LaunchTarget.h"
 #include "MinimizeWatch.h"
 #include "Opener.h"
+#include "ScopedStarts.h"
 #include "StartListener.h"
 
 namespace {
@@ -22,8 +22,13 @@ QString FromUtf8(std::string_view text) {
 }  // namespace
 
 DesktopShellOpen::DesktopShellOpen(ChildWatch& children, Opener& opener,
-                                   MinimizeWatch& minimizeWatch, StartListener& starts)
-    : m_children(children), m_opener(opener), m_minimizeWatch(minimizeWatch), m_starts(starts) {}
+                                   MinimizeWatch& minimizeWatch, StartListener& starts,
+                                   ScopedStarts& scoped)
+    : m_children(children),
+      m_opener(opener),
+      m_minimizeWatch(minimizeWatch),
+      m_starts(starts),
+      m_scoped(scoped) {}
 
 DesktopShellOpen::~DesktopShellOpen() = default;
 
@@ -49,10 +54,17 @@ QStringList DesktopShellOpen::LaunchEnvironment() {
             QStringLiteral("XDG_ACTIVATION_TOKEN")};
 }
 
-bool DesktopShellOpen::StartDetached(const QString& program, const QStringList& arguments,
-                                     const QString& directory, QString* reason, qint64* pid) {
+bool DesktopShellOpen::StartDetached(const LaunchTarget& target, const QString& path,
+                                     QString* reason, qint64* pid) {
     pid_t child = 0;
-    const int error = SpawnDetached(program, arguments, directory, LaunchEnvironment(), &child);
+    const ScopedStarts::Program program{target.program, target.arguments, target.directory,
+                                        LaunchEnvironment(), target.id};
+    // A start held for its scope execs after we have returned; a failure is reported then.
+    const int error =
+        m_scoped.Start(program, &child, [group = m_strGroup, path](const QString& failure) {
+            if (!failure.isEmpty())
+                ReportLaunchFailure(group, path, QStringLiteral("execv: ") + failure);
+        });
     if (error != 0) {
         *reason = QStringLiteral("execv: ") + QString::fromLocal8Bit(std::strerror(error));
         return false;
@@ -75,8 +87,7 @@ bool DesktopShellOpen::Open(std::string_view file, std::string_view parameters,
             // The watch listens before the start, so no window of the program appears unseen.
             const bool watch = minimize && m_minimizeWatch.Listen();
             qint64 pid = 0;
-            started =
-                StartDetached(target.program, target.arguments, target.directory, &reason, &pid);
+            started = StartDetached(target, path, &reason, &pid);
             // A program started itself, not through an opener: its windows can be followed.
             // On GNOME the shell extension keeps the focus and minimises Wayland windows;
             // X11 windows go to the watch there too, as Mutter shows them normal on mapping.

@@ -3,11 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "LaunchTarget.h"
 #include "ShellOpen.h"
 
 class ChildWatch;
 class MinimizeWatch;
 class Opener;
+class ScopedStarts;
 class StartListener;
 
 // Opens a path the way a Linux desktop does:
@@ -27,6 +29,9 @@ class StartListener;
 // neither request, Velkor's shell extension minimises them and keeps the focus where it was
 // (the start listener), where it is enabled.
 //
+// A started program goes into a systemd scope of its own where the user's service manager can
+// give one (the scoped starts); the opener and what it opens do not.
+//
 // Started programs and openers are our children until they end, in a session of their own;
 // they are reaped as they end (the child watch), so none is left as a zombie. The services
 // must outlive the object, and the object what it started (the application keeps them all
@@ -34,7 +39,7 @@ class StartListener;
 class DesktopShellOpen final : public ShellOpen {
 public:
     DesktopShellOpen(ChildWatch& children, Opener& opener, MinimizeWatch& minimizeWatch,
-                     StartListener& starts);
+                     StartListener& starts, ScopedStarts& scoped);
     ~DesktopShellOpen() override;
 
     void BeginGroup(int nGroup, std::string_view groupName) override;
@@ -47,8 +52,8 @@ public:
     static QStringList SplitArguments(const QString& parameters);
 
 private:
-    bool StartDetached(const QString& program, const QStringList& arguments,
-                       const QString& directory, QString* reason, qint64* pid);
+    bool StartDetached(const LaunchTarget& target, const QString& path, QString* reason,
+                       qint64* pid);
     // What a start changes in our environment (SpawnDetached).
     QStringList LaunchEnvironment();
 
@@ -57,6 +62,7 @@ private:
     Opener& m_opener;
     MinimizeWatch& m_minimizeWatch;
     StartListener& m_starts;
+    ScopedStarts& m_scoped;
 
     unsigned m_launchCount = 0;
 };

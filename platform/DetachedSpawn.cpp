@@ -69,7 +69,7 @@ private:
 }  // namespace
 
 int SpawnDetached(const QString& program, const QStringList& arguments, const QString& directory,
-                  const QStringList& changes, pid_t* pid) {
+                  const QStringList& changes, pid_t* pid, int passed) {
     const QByteArray path = QFile::encodeName(program);
     CStringList argv(QStringList{program} + arguments);
     ChangedEnvironment envp(changes);
@@ -78,8 +78,11 @@ int SpawnDetached(const QString& program, const QStringList& arguments, const QS
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    constexpr int kPassedFd = STDERR_FILENO + 1;
+    if (passed >= 0)
+        posix_spawn_file_actions_adddup2(&actions, passed, kPassedFd);
     // Descriptors Qt or a library opened without close-on-exec must not leak either.
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    posix_spawn_file_actions_addclosefrom_np(&actions, passed >= 0 ? kPassedFd + 1 : kPassedFd);
     if (!directory.isEmpty())
         posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
     posix_spawnattr_t attributes;

@@ -13,5 +13,8 @@
 // The new process is our child, so whoever calls this must reap it (ChildWatch). One
 // posix_spawn costs a fraction of a millisecond; a fork of the whole GUI process costs
 // tens. Returns 0 and sets *pid, or returns the errno of the failed start.
+//
+// `passed`, when not -1, is the one descriptor of ours the program gets, as its fd 3 (the
+// gate of a held start, ScopedStarts).
 int SpawnDetached(const QString& program, const QStringList& arguments, const QString& directory,
-                  const QStringList& changes, pid_t* pid);
+                  const QStringList& changes, pid_t* pid, int passed = -1);

@@ -14,6 +14,7 @@
 
 #include "CommandLine.h"
 #include "DesktopEntry.h"
+#include "ScopeUnitName.h"
 
 namespace {
 
@@ -43,13 +44,14 @@ LaunchTarget Failed(const QString& target, const QString& reason) {
     return t;
 }
 
-LaunchTarget Started(const QString& program, const QStringList& arguments,
-                     const QString& directory) {
+LaunchTarget Started(const QString& program, const QStringList& arguments, const QString& directory,
+                     const QString& id) {
     LaunchTarget t;
     t.kind = LaunchTarget::Kind::Start;
     t.program = program;
     t.arguments = arguments;
     t.directory = directory;
+    t.id = id;
     return t;
 }
 
@@ -102,7 +104,7 @@ LaunchTarget FromEntry(const QString& path, const QStringList& arguments,
         command = terminal + command;
     }
     const QString program = command.takeFirst();
-    return Started(program, command, dir);
+    return Started(program, command, dir, DesktopId(path));
 }
 
 }  // namespace
@@ -156,6 +158,6 @@ LaunchTarget LaunchTarget::Resolve(const QString& file, const QString& parameter
     if (S_ISREG(st.st_mode) && info.suffix() == u"desktop")
         return FromEntry(info.absoluteFilePath(), arguments, directory);
     if (S_ISREG(st.st_mode) && info.isExecutable() && IsRunnable(path))
-        return Started(info.absoluteFilePath(), arguments, directory);
+        return Started(info.absoluteFilePath(), arguments, directory, info.fileName());
     return Opened(info.absoluteFilePath(), directory);
 }

@@ -13,6 +13,7 @@ struct LaunchTarget {
     QString program;  // Start: an absolute path when it could be found
     QStringList arguments;
     QString directory;  // Start and Open: the working directory, may be empty
+    QString id;         // Start: the desktop ID of an entry, else the program's file name
     QString target;     // Open: the file or URL; Fail: the path as it was understood
     QString reason;     // Fail: why nothing can start
 

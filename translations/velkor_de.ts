@@ -504,6 +504,14 @@ von den Velkor-Entwicklern</translation>
     </message>
 </context>
 <context>
+    <name>ScopedStarts</name>
+    <message>
+        <source>%1, started by Velkor</source>
+        <extracomment>A started program&apos;s systemd scope, as `systemctl --user status` shows it; %1 is the program&apos;s desktop ID or executable name.</extracomment>
+        <translation>%1, von Velkor gestartet</translation>
+    </message>
+</context>
+<context>
     <name>StringTable</name>
     <message>
         <source>Delete Item</source>

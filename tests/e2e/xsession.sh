@@ -125,17 +125,7 @@ xsession_desktop_environment() {
 }
 
 xsession_bring_up() {
-    # -displayfd picks a free display number, so checks can run side by side. -noreset:
-    # a server resets when its last client leaves, and a client that connects during the
-    # reset (the window manager, right after the probe below) is turned away.
-    local numberfile="$XSESSION_DIR/display"
-    : >"$numberfile"
-    xsession_spawn Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$numberfile"
-    local server=$!
-    xsession_wait_for 20 grep -q . "$numberfile" || return 1
-    export DISPLAY=":$(head -n 1 "$numberfile")"
-    # Our own server must answer before a window manager is pointed at it.
-    xsession_wait_for 10 xsession_answers "$server" || return 1
+    xsession_start_xvfb 1024x768 || return 1
     if [ -n "${XSESSION_WM[*]:-}" ]; then
         xsession_desktop_environment
         xsession_spawn "${XSESSION_WM[@]}"
@@ -151,6 +141,22 @@ xsession_bring_up() {
         [ "$SECONDS" -ge "$end" ] && return 1
         sleep 0.1
     done
+}
+
+# Starts Xvfb with a screen of the size given (WIDTHxHEIGHT) and points DISPLAY at it, once
+# it answers; no window manager yet.
+xsession_start_xvfb() {
+    # -displayfd picks a free display number, so checks can run side by side. -noreset:
+    # a server resets when its last client leaves, and a client that connects during the
+    # reset (the window manager, right after the probe below) is turned away.
+    local numberfile="$XSESSION_DIR/display"
+    : >"$numberfile"
+    xsession_spawn Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$numberfile"
+    local server=$!
+    xsession_wait_for 20 grep -q . "$numberfile" || return 1
+    export DISPLAY=":$(head -n 1 "$numberfile")"
+    # Our own server must answer before a window manager is pointed at it.
+    xsession_wait_for 10 xsession_answers "$server"
 }
 
 # True while the server with this pid runs and answers on DISPLAY.
@@ -248,4 +254,200 @@ xsession_stage() {
         cp -r "$file" "$dir/stage/" || { echo "FAIL: cannot stage $file" >&2; return 1; }
         staged+=("$dir/stage/$(basename "$file")")
     done
+}
+
+# Runs the calling check again as an unprivileged user, as a desktop session runs (`nobody`
+# under root; some desktops refuse root), in a private 0700 folder on a session bus of its
+# own. The build may lie in a folder closed to that user, so the files the variables named
+# hold (the program, this library, the check itself...) are staged there, and inside each
+# variable names its copy; XSESSION_HOME is the folder, kept when the check fails.
+#   xsession_unprivileged VARIABLE... -- "$0" "$@"
+xsession_unprivileged() {
+    [ -z "${XSESSION_HOME:-}" ] || return 0
+    local names=() name dir status=0 began=$SECONDS
+    while [ "$1" != -- ]; do
+        names+=("$1")
+        shift
+    done
+    shift
+    local script=$1
+    shift
+    dir=$(mktemp -d)
+    trap 'xsession_discard "$dir" $?' EXIT
+    local files=("$script")
+    for name in "${names[@]}"; do files+=("${!name}"); done
+    xsession_stage "$dir" "${files[@]}" || exit 1
+    local assignments=() i=1
+    for name in "${names[@]}"; do
+        assignments+=("$name=${staged[$i]}")
+        i=$((i + 1))
+    done
+    local as_user=()
+    if [ "$(id -u)" -eq 0 ]; then
+        as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+        chown -R nobody:nogroup "$dir"
+    fi
+    chmod 700 "$dir"
+    "${as_user[@]}" env -i PATH="$PATH" HOME="$dir" XSESSION_HOME="$dir" "${assignments[@]}" \
+        dbus-run-session -- bash "${staged[0]}" "$@" || status=$?
+    echo "run time: $((SECONDS - began)) s"
+    exit "$status"
+}
+
+# --- KDE Plasma: KWin, kded and plasmashell with its system tray, started as a Plasma session
+# starts them. PLASMA_VERSION is Plasma's major version (5 on Debian 12, 6 on Debian 13). ---
+
+# The session's environment as startplasma sets it, also for what the bus starts: kded loads
+# the StatusNotifierWatcher only in a full KDE session, and KWin 6 finds the desktop entries
+# that grant its protocols through Plasma's menu. Xvfb and the headless KWin have no graphics
+# card, so Qt Quick draws in software.
+#   xsession_plasma_environment x11|wayland
+xsession_plasma_environment() {
+    PLASMA_VERSION=$(dpkg-query -W -f='${Version}' plasma-workspace | sed 's/^[0-9]*://; s/\..*//')
+    export KDE_FULL_SESSION=true KDE_SESSION_VERSION=$PLASMA_VERSION XDG_CURRENT_DESKTOP=KDE
+    export XDG_SESSION_TYPE=$1 DESKTOP_SESSION=plasma XDG_MENU_PREFIX=plasma-
+    export LIBGL_ALWAYS_SOFTWARE=1 QT_QUICK_BACKEND=software
+    [ "$1" = x11 ] || export QT_QPA_PLATFORM=wayland
+    dbus-update-activation-environment XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME \
+        XDG_CACHE_HOME KDE_FULL_SESSION KDE_SESSION_VERSION XDG_CURRENT_DESKTOP XDG_SESSION_TYPE \
+        DESKTOP_SESSION XDG_MENU_PREFIX LIBGL_ALWAYS_SOFTWARE QT_QUICK_BACKEND \
+        ${DISPLAY:+DISPLAY} ${QT_QPA_PLATFORM:+QT_QPA_PLATFORM}
+}
+
+# Starts kded (with the StatusNotifierWatcher) and plasmashell, its panel and system tray
+# readable over AT-SPI, logging into FILE; PLASMA_SHELL is its pid once its tray is up.
+#   xsession_start_plasmashell FILE
+xsession_start_plasmashell() {
+    if [ -z "${PLASMA_KDED:-}" ]; then
+        xsession_spawn "kded$PLASMA_VERSION" >>"$1.kded" 2>&1
+        PLASMA_KDED=${XSESSION_PIDS%% *}
+    fi
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 xsession_spawn plasmashell >>"$1" 2>&1
+    PLASMA_SHELL=${XSESSION_PIDS%% *}
+    # The watcher keeps saying that a host is there after plasmashell has gone (Plasma 5.27):
+    # the tray is up once this plasmashell's own host is on the bus.
+    xsession_wait_for 90 xsession_bus_has "org.kde.StatusNotifierHost-$PLASMA_SHELL"
+}
+
+xsession_stop_plasmashell() {
+    kill "$PLASMA_SHELL" 2>/dev/null || true
+    wait "$PLASMA_SHELL" 2>/dev/null || true
+    XSESSION_PIDS=${XSESSION_PIDS/$PLASMA_SHELL /}
+    PLASMA_SHELL=
+}
+
+# Ends what the session bus started for the desktop (kglobalaccel, kactivitymanagerd, the
+# accessibility bus, a helper waiting for a splash screen...): each by the pid the bus gives
+# for its connection. They would outlive the bus, some for half a minute.
+xsession_end_bus_clients() {
+    local name pid pids=()
+    for name in $(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.ListNames 2>/dev/null | grep -o '":[0-9.]*"' | tr -d '"'); do
+        pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+            org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
+            sed -n 's/^ *uint32 //p')
+        if [ -n "$pid" ] && [ "$pid" != $$ ]; then pids+=("$pid"); fi
+    done
+    [ ${#pids[@]} -gt 0 ] || return 0
+    kill "${pids[@]}" 2>/dev/null || true
+    # Not our children: gone once they are no more, or only a zombie for their parent to reap.
+    local end=$((SECONDS + 10))
+    for pid in "${pids[@]}"; do
+        while [ -e "/proc/$pid" ] && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$pid/stat" 2>/dev/null; do
+            [ $SECONDS -lt $end ] || return 0
+            sleep 0.1
+        done
+    done
+}
+
+xsession_bus_has() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q "boolean true"
+}
+
+# Where the tray of plasmashell shows the item titled NAME, "x y width height" on the screen;
+# fails while it shows none.
+#   xsession_plasma_tray_item NAME
+xsession_plasma_tray_item() {
+    timeout 30 /usr/bin/python3 "$VELKOR_ATSPI_TEXTS" "$PLASMA_SHELL" --find PUSH_BUTTON "$1"
+}
+
+# Starts `kwin_wayland --virtual` with Xwayland on a socket of its own, logging into FILE, and
+# points WAYLAND_DISPLAY, DISPLAY and XAUTHORITY at it; KWIN is its pid.
+#   xsession_start_kwin_wayland FILE
+xsession_start_kwin_wayland() {
+    local log=$1 kwin tries
+    kwin=$(command -v kwin_wayland)
+    # KWin hands the program it starts the Xwayland display and its authority file; that
+    # program stays until it is ended by the pid it gives.
+    local started="$XSESSION_DIR/kwin-started" holder
+    # shellcheck disable=SC2016
+    printf '#!/bin/sh\necho "$$ $DISPLAY $XAUTHORITY" >"%s.display"\nexec sleep infinity\n' \
+        "$started" >"$started"
+    chmod +x "$started"
+    for tries in 1 2; do
+        rm -f "$started.display"
+        xsession_spawn "$kwin" --virtual --xwayland --no-lockscreen --width 1280 --height 800 \
+            --socket velkor-kwin "$started" >>"$log" 2>&1
+        KWIN=${XSESSION_PIDS%% *}
+        # shellcheck disable=SC2016
+        xsession_wait_for 60 sh -c '[ -s "$1" ] || ! kill -0 "$2"' sh "$started.display" "$KWIN"
+        if [ -s "$started.display" ]; then
+            # Plasma 5.27's Xwayland has no authority file.
+            read -r holder DISPLAY XAUTHORITY <"$started.display"
+            xsession_adopt "$holder"
+            export WAYLAND_DISPLAY=velkor-kwin DISPLAY
+            [ -n "$XAUTHORITY" ] && export XAUTHORITY || unset XAUTHORITY
+            dbus-update-activation-environment WAYLAND_DISPLAY DISPLAY ${XAUTHORITY:+XAUTHORITY}
+            return 0
+        fi
+        kill "$KWIN" 2>/dev/null || true
+        wait "$KWIN" 2>/dev/null || true
+        XSESSION_PIDS=${XSESSION_PIDS/$KWIN /}
+        # WORKAROUND: the installed binary carries a file capability that containers may
+        # refuse to grant ("Operation not permitted"); a copy has none and runs.
+        grep -q "Operation not permitted" "$log" && [ "$kwin" != "$XSESSION_DIR/kwin_wayland" ] ||
+            return 1
+        cp "$kwin" "$XSESSION_DIR/kwin_wayland"
+        kwin="$XSESSION_DIR/kwin_wayland"
+    done
+    return 1
+}
+
+# Runs JavaScript in KWin (a KWin script) and prints what it printed, once it has run; KWin
+# prints into its log, FILE. The script prints with `say(text)`.
+#   xsession_kwin_script FILE SCRIPT
+xsession_kwin_script() {
+    local log=$1 name="velkor-$RANDOM$RANDOM" script="$XSESSION_DIR/kwin-script.js"
+    # The one place of the two releases' names: clientList/activeClient (Plasma 5),
+    # windowList/activeWindow (Plasma 6).
+    cat >"$script" <<JS
+const windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
+const active = workspace.activeWindow || workspace.activeClient;
+function say(text) { print("$name " + text); }
+$2
+say("done");
+JS
+    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+        org.kde.kwin.Scripting.loadScript "string:$script" "string:$name" >/dev/null &&
+        dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+            org.kde.kwin.Scripting.start >/dev/null || return 1
+    xsession_wait_for 10 grep -q "$name done" "$log" || return 1
+    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+        org.kde.kwin.Scripting.unloadScript "string:$name" >/dev/null || true
+    sed -n "s/.*$name //p" "$log" | grep -v '^done$' || true
+}
+
+# KWin's normal windows, one a line, "caption|minimized or shown[|active]|pid".
+#   xsession_kwin_windows FILE
+xsession_kwin_windows() {
+    xsession_kwin_script "$1" 'windows.filter(w => w.normalWindow).forEach(w => say(w.caption + "|" +
+        (w.minimized ? "minimized" : "shown") + (w === active ? "|active" : "") + "|" + w.pid));'
+}
+
+# Presses the tray item titled NAME through plasmashell's own handler of it (its AT-SPI
+# action), where no pointer can reach a Wayland panel.
+#   xsession_plasma_press_tray_item NAME
+xsession_plasma_press_tray_item() {
+    timeout 30 /usr/bin/python3 "$VELKOR_ATSPI_TEXTS" "$PLASMA_SHELL" --press PUSH_BUTTON "$1"
 }

@@ -30,6 +30,7 @@ dpkg-deb -x "$deb" "$root" || { echo "FAIL: dpkg-deb -x"; exit 1; }
 # --- file list: path : what `file` must say about it ---
 expected=(
     "usr/bin/velkor:ELF 64-bit LSB pie executable"
+    "usr/libexec/velkor/velkor-exec-gate:ELF 64-bit LSB pie executable"
     "usr/share/applications/velkor.desktop:text"
     "usr/share/icons/hicolor/16x16/apps/velkor.png:PNG image data, 16 x 16"
     "usr/share/icons/hicolor/32x32/apps/velkor.png:PNG image data, 32 x 32"
@@ -51,10 +52,12 @@ for entry in "${expected[@]}"; do
         fail "$path is '$(file -b "$root/$path")', expected '$kind'"
     fi
 done
-[ -x "$root/usr/bin/velkor" ] || fail "usr/bin/velkor is not executable"
-if file -b "$root/usr/bin/velkor" | grep -q "not stripped"; then
-    fail "usr/bin/velkor is not stripped"
-fi
+for program in usr/bin/velkor usr/libexec/velkor/velkor-exec-gate; do
+    [ -x "$root/$program" ] || fail "$program is not executable"
+    if file -b "$root/$program" | grep -q "not stripped"; then
+        fail "$program is not stripped"
+    fi
+done
 # The packed (stripped) program finds its libraries and runs: offscreen, it keeps running
 # until asked to quit, and then saves its settings.
 missing_libs=$(ldd "$root/usr/bin/velkor" 2>&1 | grep 'not found')
@@ -68,8 +71,9 @@ status=$?
 [ -s "$work/config/Velkor.ini" ] || fail "the packed program saved no settings when asked to quit"
 
 # Everything goes under /usr, nothing under /usr/local or a build path.
-stray=$(cd "$root" && find . -type f ! -path './usr/bin/*' ! -path './usr/share/*')
-[ -z "$stray" ] || fail "files outside usr/bin and usr/share: $stray"
+stray=$(cd "$root" && find . -type f ! -path './usr/bin/*' ! -path './usr/share/*' \
+    ! -path './usr/libexec/velkor/*')
+[ -z "$stray" ] || fail "files outside usr/bin, usr/libexec/velkor and usr/share: $stray"
 
 # Every picture the guide shows is in the package next to it.
 guide="$root/usr/share/doc/velkor/guide.md"
