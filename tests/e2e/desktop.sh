@@ -28,10 +28,16 @@
 #                   (tests/e2e/launch_case.sh).
 set -euo pipefail
 source "$VELKOR_E2E_LIB"
-xsession_own_bus "$0" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/statusnotifier.sh"
-source "$here/launch_case.sh"
+VELKOR_SNI_LIB=${VELKOR_SNI_LIB:-$here/statusnotifier.sh}
+VELKOR_LAUNCH_CASE=${VELKOR_LAUNCH_CASE:-$here/launch_case.sh}
+VELKOR_DESKTOP_CONF=${VELKOR_DESKTOP_CONF:-$here/xfce}
+# As a desktop session runs: as `nobody` under root (Cinnamon and xfce4-panel warn or refuse
+# as root), on a session bus of its own that takes what it started (xfconfd, dconf) with it.
+xsession_unprivileged VELKOR VELKOR_E2E_LIB VELKOR_GRAB_SCREEN VELKOR_IMAGE_CHANGE \
+    VELKOR_SNI_LIB VELKOR_LAUNCH_CASE VELKOR_DESKTOP_CONF -- "$0" "$@"
+source "$VELKOR_SNI_LIB"
+source "$VELKOR_LAUNCH_CASE"
 desktop=${1:?which desktop: trayer, xfce4-panel, xfce, mate, lxqt or cinnamon}
 area=""
 
@@ -39,11 +45,11 @@ fail() { xsession_fail "$@"; }
 # desktop: window manager | panel | cases
 case $desktop in
     trayer)
-        wm=(icewm -c "$here/xfce/icewm-preferences")
+        wm=(icewm -c "$VELKOR_DESKTOP_CONF/icewm-preferences")
         panel=(trayer --edge top --align right --widthtype request --height 32)
         cases="comes_and_goes" ;;
     xfce4-panel)
-        wm=(icewm -c "$here/xfce/icewm-preferences")
+        wm=(icewm -c "$VELKOR_DESKTOP_CONF/icewm-preferences")
         panel=(xfce4-panel --disable-wm-check)
         cases="comes_and_goes" ;;
     xfce)
@@ -76,7 +82,7 @@ configure_panel() {
     case ${panel[0]} in
         xfce4-panel)
             mkdir -p "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
-            cp "$here/xfce/xfce4-panel.xml" "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml/" ;;
+            cp "$VELKOR_DESKTOP_CONF/xfce4-panel.xml" "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml/" ;;
         mate-panel)
             # One panel at the top with the notification area (dconf, in XDG_CONFIG_HOME).
             local toplevel=org.mate.panel.toplevel:/org/mate/panel/toplevels/top/

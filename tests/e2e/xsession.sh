@@ -7,7 +7,11 @@
 xsession_stop() {
     local status=$?
     xsession_end_processes
-    if [ -n "${XSESSION_DIR:-}" ]; then xsession_discard "$XSESSION_DIR" "$status"; fi
+    # Run as another user (xsession_unprivileged), the check's folder lies in that run's, which
+    # keeps or removes it with the rest.
+    if [ -n "${XSESSION_DIR:-}" ] && [ -z "${XSESSION_HOME:-}" ]; then
+        xsession_discard "$XSESSION_DIR" "$status"
+    fi
 }
 
 # Removes a check's folder; a failed check's is kept first under $VELKOR_E2E_KEEP (the build
@@ -85,7 +89,7 @@ xsession_settled_count() {
 }
 
 xsession_start() {
-    XSESSION_DIR=$(mktemp -d)
+    XSESSION_DIR=$(mktemp -d ${XSESSION_HOME:+-p "$XSESSION_HOME"})
     trap xsession_stop EXIT
     export XDG_CONFIG_HOME="$XSESSION_DIR/config" XDG_RUNTIME_DIR="$XSESSION_DIR/runtime"
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
