@@ -36,7 +36,9 @@ VELKOR_DESKTOP_CONF=${VELKOR_DESKTOP_CONF:-$here/xfce}
 # as root), on a session bus of its own that takes what it started (xfconfd, dconf) with it.
 xsession_unprivileged VELKOR VELKOR_E2E_LIB VELKOR_GRAB_SCREEN VELKOR_IMAGE_CHANGE \
     VELKOR_SNI_LIB VELKOR_LAUNCH_CASE VELKOR_DESKTOP_CONF -- "$0" "$@"
+# shellcheck source=statusnotifier.sh
 source "$VELKOR_SNI_LIB"
+# shellcheck source=launch_case.sh
 source "$VELKOR_LAUNCH_CASE"
 desktop=${1:?which desktop: trayer, xfce4-panel, xfce, mate, lxqt or cinnamon}
 area=""
