@@ -299,6 +299,17 @@ case_iconized() {
         start_iconized_with_tray
         end_velkor
     done
+    # The same with the window manager held up while Velkor starts, as a loaded machine holds
+    # it: the map waits in its queue, and a hide that does not wait for the window to be on
+    # screen overtakes it. Held until the icon is in, or for less than the bound after which
+    # Velkor hides a window that was never on screen.
+    printf '[Velkor]\nStartIconized=1\n' >"$settings"
+    kill -STOP "$XSESSION_WM_PID"
+    start_velkor
+    xsession_wait_for 1 has_icon || true
+    kill -CONT "$XSESSION_WM_PID"
+    start_iconized_with_tray
+    end_velkor
 }
 
 case_icon() {

@@ -49,7 +49,8 @@ xsession_end_processes() {
     done
     XSESSION_ADOPTED=
     for pid in ${XSESSION_PIDS:-}; do
-        kill "$pid" 2>/dev/null || true
+        # A process a check held up (SIGSTOP) takes the end only once it runs again.
+        kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null || true
     done
     for pid in ${XSESSION_PIDS:-}; do
         wait "$pid" 2>/dev/null || true
@@ -137,6 +138,7 @@ xsession_bring_up() {
         xsession_spawn icewm -c "$1"
     fi
     local manager=$!
+    XSESSION_WM_PID=$manager
     # The window manager is up once it has set its supporting-window property; one that
     # died will never set it.
     local end=$((SECONDS + 20))
