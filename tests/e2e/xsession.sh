@@ -50,7 +50,7 @@ xsession_end_processes() {
     XSESSION_ADOPTED=
     for pid in ${XSESSION_PIDS:-}; do
         # A process a check held up (SIGSTOP) takes the end only once it runs again.
-        kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null || true
+        if kill "$pid" 2>/dev/null; then kill -CONT "$pid" 2>/dev/null || true; fi
     done
     for pid in ${XSESSION_PIDS:-}; do
         wait "$pid" 2>/dev/null || true
@@ -138,6 +138,7 @@ xsession_bring_up() {
         xsession_spawn icewm -c "$1"
     fi
     local manager=$!
+    # shellcheck disable=SC2034  # read by a check that holds the window manager up
     XSESSION_WM_PID=$manager
     # The window manager is up once it has set its supporting-window property; one that
     # died will never set it.
