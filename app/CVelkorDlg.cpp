@@ -22,6 +22,7 @@
 #include "PopupMenu.h"
 #include "ResourceMap.h"
 #include "VelkorController.h"
+#include "X11NormalMap.h"
 
 namespace {
 
@@ -48,6 +49,14 @@ void ConnectItem(const QMenu& menu, unsigned nCommand, const Receiver* receiver,
 bool IsWayland() {
     return QGuiApplication::platformName() == QLatin1String("wayland");
 }
+
+bool IsX11() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// How long a hide waits for the window manager to put a window just shown on screen: one that
+// maps it on another workspace never exposes it, and the window must still reach the tray.
+constexpr int kMapWaitMs = 2000;
 
 }  // namespace
 
@@ -238,6 +247,18 @@ void CVelkorDlg::EditGroup(int nGroup) {
 void CVelkorDlg::OnHideRequested() {
     m_trayWait.Hide(m_trayIcon.IsActive());
     if (m_trayIcon.IsActive()) {
+        // A window shown a moment ago (Start Iconized) may still wait in the window manager's
+        // queue to be mapped; a withdrawal that overtakes the map is lost there, and xfwm4
+        // then maps the window and leaves it on screen beside its icon. So the hide waits
+        // until the window has been on screen, or for the bound. A window minimised for want
+        // of a tray has been mapped by the window manager already.
+        if (IsX11() && isVisible() && !m_bBeenOnScreen && !isMinimized()) {
+            if (!m_bHideWhenOnScreen) {
+                m_bHideWhenOnScreen = true;
+                QTimer::singleShot(kMapWaitMs, this, &CVelkorDlg::HideWhenOnScreen);
+            }
+            return;
+        }
         hide();
         m_trayIcon.ShowIcon();
     } else if (!isMinimized()) {
@@ -338,15 +359,25 @@ void CVelkorDlg::OnTrayAvailabilityChanged(bool bAvailable) {
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     if (windowHandle() != nullptr)
         windowHandle()->setProperty("_q_showWithoutActivating", true);
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
+    ShowNormal();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     if (windowHandle() != nullptr)
         windowHandle()->setProperty("_q_showWithoutActivating", QVariant());
 }
 
+void CVelkorDlg::HideWhenOnScreen() {
+    if (!m_bHideWhenOnScreen)
+        return;
+    m_bHideWhenOnScreen = false;
+    m_bBeenOnScreen = true;  // or given up waiting for it
+    if (isVisible() && m_trayIcon.IsActive() && m_trayIcon.IsHidden())
+        OnHideRequested();
+}
+
 void CVelkorDlg::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
+    if (m_bHideWhenOnScreen)
+        QMetaObject::invokeMethod(this, &CVelkorDlg::HideWhenOnScreen, Qt::QueuedConnection);
     m_bBeenOnScreen = true;
     if (m_bPicturesPrepared)
         return;
@@ -387,12 +418,21 @@ void CVelkorDlg::OnMinimized() {
 
 void CVelkorDlg::ShowFromTray() {
     m_trayWait.End();
+    m_bHideWhenOnScreen = false;
     m_trayIcon.HideIcon();
-    // A window hidden while minimised would come back minimised.
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
+    ShowNormal();
     raise();
     activateWindow();
+}
+
+void CVelkorDlg::ShowNormal() {
+    // A window hidden while minimised would come back minimised.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    // Qt may have taken the window manager's withdrawal for a restore already, and then
+    // leaves on the server what the minimise wrote there.
+    if (windowHandle() != nullptr)
+        PrepareNormalMap(*windowHandle());
+    show();
 }
 
 void CVelkorDlg::OnAbout() {

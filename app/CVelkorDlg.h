@@ -73,6 +73,10 @@ private:
     void ConnectTrayMenu();
     // A notification area appeared or went away while Velkor runs.
     void OnTrayAvailabilityChanged(bool bAvailable);
+    // Shows the hidden window in the normal state, not minimised.
+    void ShowNormal();
+    // The hide to the tray that waited for the window to be on screen.
+    void HideWhenOnScreen();
     // Into the tray where there is one; minimised on the taskbar otherwise, so the window
     // stays reachable.
     void OnHideRequested();
@@ -100,6 +104,7 @@ private:
     QFont m_fontTime;
     bool m_bPicturesPrepared = false;
     bool m_bBeenOnScreen = false;             // painted at least once
+    bool m_bHideWhenOnScreen = false;         // a hide to the tray waits for the first paint
     bool m_bMinimizingForController = false;  // our own minimise, asked for by the controller
     // A hide was asked for while there was no tray; the window waits (minimised where the
     // window manager can) until one appears. Our own record: a compositor without a

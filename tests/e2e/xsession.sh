@@ -7,7 +7,11 @@
 xsession_stop() {
     local status=$?
     xsession_end_processes
-    if [ -n "${XSESSION_DIR:-}" ]; then xsession_discard "$XSESSION_DIR" "$status"; fi
+    # Run as another user (xsession_unprivileged), the check's folder lies in that run's, which
+    # keeps or removes it with the rest.
+    if [ -n "${XSESSION_DIR:-}" ] && [ -z "${XSESSION_HOME:-}" ]; then
+        xsession_discard "$XSESSION_DIR" "$status"
+    fi
 }
 
 # Removes a check's folder; a failed check's is kept first under $VELKOR_E2E_KEEP (the build
@@ -45,7 +49,8 @@ xsession_end_processes() {
     done
     XSESSION_ADOPTED=
     for pid in ${XSESSION_PIDS:-}; do
-        kill "$pid" 2>/dev/null || true
+        # A process a check held up (SIGSTOP) takes the end only once it runs again.
+        if kill "$pid" 2>/dev/null; then kill -CONT "$pid" 2>/dev/null || true; fi
     done
     for pid in ${XSESSION_PIDS:-}; do
         wait "$pid" 2>/dev/null || true
@@ -85,7 +90,7 @@ xsession_settled_count() {
 }
 
 xsession_start() {
-    XSESSION_DIR=$(mktemp -d)
+    XSESSION_DIR=$(mktemp -d ${XSESSION_HOME:+-p "$XSESSION_HOME"})
     trap xsession_stop EXIT
     export XDG_CONFIG_HOME="$XSESSION_DIR/config" XDG_RUNTIME_DIR="$XSESSION_DIR/runtime"
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
@@ -99,16 +104,42 @@ xsession_start() {
         if xsession_bring_up "${1:-/dev/null}"; then
             return 0
         fi
-        echo "xsession: attempt $attempt to start Xvfb and icewm failed" >&2
+        echo "xsession: attempt $attempt to start Xvfb and ${XSESSION_WM[0]:-icewm} failed" >&2
         xsession_end_processes
     done
     return 1
 }
 
+# X11 desktops (tests/e2e/desktop.sh): xsession_start with the window manager COMMAND... in
+# place of icewm, on the private session bus of xsession_own_bus. A desktop's window manager
+# starts bus services of its own at once (xfconfd, dconf), and desktop components write their
+# state beside their settings: the home and every XDG folder are private to the check, and the
+# bus hands them, the display and the names in XSESSION_BUS_ENV to what it starts.
+xsession_start_wm() {
+    XSESSION_WM=("$@")
+    xsession_start
+}
+
+xsession_desktop_environment() {
+    export HOME="$XSESSION_DIR/home" XDG_DATA_HOME="$XSESSION_DIR/home/.local/share" \
+        XDG_CACHE_HOME="$XSESSION_DIR/home/.cache" XDG_STATE_HOME="$XSESSION_DIR/home/.local/state"
+    mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
+    # shellcheck disable=SC2086
+    dbus-update-activation-environment DISPLAY HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR \
+        XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME ${XSESSION_BUS_ENV:-}
+}
+
 xsession_bring_up() {
     xsession_start_xvfb 1024x768 || return 1
-    xsession_spawn icewm -c "$1"
+    if [ -n "${XSESSION_WM[*]:-}" ]; then
+        xsession_desktop_environment
+        xsession_spawn "${XSESSION_WM[@]}"
+    else
+        xsession_spawn icewm -c "$1"
+    fi
     local manager=$!
+    # shellcheck disable=SC2034  # read by a check that holds the window manager up
+    XSESSION_WM_PID=$manager
     # The window manager is up once it has set its supporting-window property; one that
     # died will never set it.
     local end=$((SECONDS + 20))
