@@ -23,7 +23,7 @@ bool KWinMinimizeWatch::Listen() {
     return true;
 }
 
-bool KWinMinimizeWatch::Watch(qint64 pid) {
+bool KWinMinimizeWatch::Watch(qint64 pid, const QStringList&) {
     if (pid <= 0 || !Begin())
         return false;
     // Events are read only from the event loop, so no window of the program can have been

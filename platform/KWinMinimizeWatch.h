@@ -33,7 +33,7 @@ public:
     ~KWinMinimizeWatch() override;
 
     bool Listen() override;
-    bool Watch(qint64 pid) override;
+    bool Watch(qint64 pid, const QStringList& appIds) override;
 
 private:
     // A window KWin announced, until it is judged: its process may be said after its state.

@@ -155,7 +155,7 @@ void KWinMinimizeWatchTest::windowMappedBeforeTheWatchIsMinimized() {
 
     const int sockets = OpenSockets();
     KWinMinimizeWatch watch(std::chrono::seconds(2));
-    QVERIFY(watch.Watch(program.processId()));
+    QVERIFY(watch.Watch(program.processId(), {}));
     QCOMPARE(OpenSockets(), sockets + 1);
     QTRY_VERIFY_WITH_TIMEOUT(IsMinimized(QStringLiteral("early-window")), 20000);
     // Once the start has run out, the connection is closed.
@@ -171,7 +171,7 @@ void KWinMinimizeWatchTest::protocolFollowsTheDesktopEntry() {
     // Where KWin refuses the protocol, the watch is quietly not there.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     KWinMinimizeWatch watch;
-    QCOMPARE(watch.Watch(::getpid()), expected == "1");
+    QCOMPARE(watch.Watch(::getpid(), {}), expected == "1");
 }
 
 QTEST_MAIN(KWinMinimizeWatchTest)
