@@ -12,6 +12,7 @@
 #include "ControllerTable.h"
 #include "DesktopServices.h"
 #include "KWinMinimizeWatch.h"
+#include "OpenSockets.h"
 #include "PlasmaWindowList.h"
 #include "VelkorController.h"
 
@@ -37,27 +38,6 @@ private:
     std::unique_ptr<PlasmaWindowList> m_windows;
     std::vector<qint64> m_pids;
 };
-
-namespace {
-
-// Velkor's connections to the compositor: Qt's, and the watch's while one runs.
-int OpenSockets() {
-    int count = 0;
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
-        if (QFile::symLinkTarget(fds.filePath(fd)).contains(QLatin1String("socket:")))
-            ++count;
-    }
-    return count;
-}
-
-void SetProgram(GroupTable& table, int group, int program, const QString& path,
-                const QString& arguments) {
-    table.m_strPath[GroupTable::ProgramIndex(group, program)] = path.toStdString();
-    table.m_strArguments[GroupTable::ProgramIndex(group, program)] = arguments.toStdString();
-}
-
-}  // namespace
 
 void KWinMinimizeWatchTest::init() {
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
