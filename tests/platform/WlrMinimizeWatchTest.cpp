@@ -2,10 +2,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "CVelkorDlg.h"
@@ -148,8 +148,9 @@ void WlrMinimizeWatchTest::onlyWindowsOfTheStartAreMinimized() {
     QVERIFY(started.waitForStarted());
     QVERIFY(watch.Watch(started.processId(), {QFileInfo(fixture).fileName()}));
     // A copy under another name, as another program would be.
-    const QString copy = QDir::temp().filePath(QStringLiteral("velkor-other-%1").arg(::getpid()));
-    QFile::remove(copy);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString copy = dir.filePath(QStringLiteral("velkor-other"));
     QVERIFY(QFile::copy(fixture, copy));
     other.start(copy, {QStringLiteral("other-window")});
     QVERIFY(other.waitForStarted());
@@ -164,7 +165,6 @@ void WlrMinimizeWatchTest::onlyWindowsOfTheStartAreMinimized() {
         program->terminate();
         QVERIFY(program->waitForFinished());
     }
-    QFile::remove(copy);
 }
 
 QTEST_MAIN(WlrMinimizeWatchTest)
