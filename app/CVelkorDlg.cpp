@@ -248,13 +248,20 @@ void CVelkorDlg::OnHideRequested() {
         // the minimise and undoes it (GNOME). The user's hand, though, always wins.
         if (IsWayland()) {
             m_trayWait.MinimizedOnWayland(std::chrono::steady_clock::now());
-            // A timed look, as a quick grant leaves no event of its own to act on.
-            QTimer::singleShot(TrayWait::kFocusReturnSettle, this, [this] {
-                if (m_trayWait.UndoneBySettle(std::chrono::steady_clock::now(), isActiveWindow()))
-                    RepeatMinimize();
-            });
+            LookForFocusReturn();
         }
     }
+}
+
+void CVelkorDlg::LookForFocusReturn() {
+    // Timed looks, as a grant to a window that never lost the focus leaves no event to act on.
+    QTimer::singleShot(TrayWait::kFocusReturnLook, this, [this] {
+        const auto now = std::chrono::steady_clock::now();
+        if (m_trayWait.UndoneAtLook(now, isActiveWindow()) && m_trayWait.Waiting() && isVisible())
+            MinimizeForController();
+        if (m_trayWait.LooksGoOn(now))
+            LookForFocusReturn();
+    });
 }
 
 void CVelkorDlg::RepeatMinimize() {

@@ -80,6 +80,7 @@ private:
     // Our minimise again, after the compositor's grant of Qt's focus return undid it.
     void RepeatMinimize();
     void OnWaylandActivationChange();
+    void LookForFocusReturn();
     void OnQuitRequested();
     void OnMinimized();
     void CreateWindowMenu();

@@ -12,10 +12,13 @@ public:
     using Instant = std::chrono::steady_clock::time_point;
 
     // The compositor's grant of the activation Qt asks for as the focus goes back to the
-    // window: a quick one is folded with the minimise into one state, so by the settle time a
-    // minimise it undid shows as a window still active; a late one shows as an activation
-    // within the second bound. An activation later than that is the user's.
-    static constexpr std::chrono::milliseconds kFocusReturnSettle{500};
+    // window. Until the window first loses the focus after the minimise, a minimised window and
+    // one whose minimise a grant undid look the same to it, and the grant leaves no event of
+    // its own: so the window looks at this pace and minimises again while it is still active.
+    // Once it has left, a grant shows as an activation. Either way it is taken to come within
+    // the bound; an activation later than that is the user's, who may take the window back
+    // at once.
+    static constexpr std::chrono::milliseconds kFocusReturnLook{250};
     static constexpr std::chrono::milliseconds kFocusReturnWithin{1000};
 
     // A hide to the tray: into it, or, with none there, minimised to wait for one.
@@ -32,12 +35,14 @@ public:
     // The window became active at `now`: true when that is the late focus return, so the
     // minimise is to be made again; false when it is the user's, who keeps the window.
     bool Activated(Instant now);
-    // The look at the settle time: true when the window, active at `now` and never left since
-    // the minimise, had the minimise undone by a quick focus return.
-    bool UndoneBySettle(Instant now, bool bActive) const {
-        return bActive && !m_bLeftSinceMinimize && Expecting(now);
-    }
-    // The minimise made again: the focus return is used up.
+    // Whether the looks go on at `now`: the window has not left since the minimise, and the
+    // focus return may still come.
+    bool LooksGoOn(Instant now) const { return !m_bLeftSinceMinimize && Expecting(now); }
+    // A look: true when the window, active at `now`, may have had the minimise undone, so it is
+    // to be made again (harmless if it was not). It does not use the focus return up: a look
+    // may come before the grant.
+    bool UndoneAtLook(Instant now, bool bActive) const { return bActive && LooksGoOn(now); }
+    // The minimise made again for a late activation: the focus return is used up.
     void Repeated() { m_returnBy.reset(); }
     // The user's input in the window, a restore or a show from the tray: the window is theirs.
     void End() {
