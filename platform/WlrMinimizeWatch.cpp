@@ -2,10 +2,7 @@
 
 #include <wayland-client.h>
 
-#include <QSocketNotifier>
-#include <QtGlobal>
 #include <algorithm>
-#include <cstring>
 
 #include "WlrToplevelProtocol.h"
 
@@ -44,21 +41,17 @@ bool WlrMinimizeWatch::Watch(qint64 pid, const QStringList& appIds) {
 }
 
 bool WlrMinimizeWatch::Begin() {
-    if (m_display != nullptr)
+    if (m_connection.IsOpen())
         return true;
-    if (m_absent || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (m_absent)
         return false;
-    m_display = wl_display_connect(nullptr);
-    if (m_display == nullptr) {
-        m_absent = true;
-        return false;
+    if (m_connection.Connect()) {
+        m_manager = static_cast<zwlr_foreign_toplevel_manager_v1*>(
+            m_connection.Bind(zwlr_foreign_toplevel_manager_v1_interface, 1, kWlrToplevelVersion));
     }
-    static const wl_registry_listener registryListener = {OnGlobal, IgnoreEvent};
-    m_registry = wl_display_get_registry(m_display);
-    wl_registry_add_listener(m_registry, &registryListener, this);
-    if (wl_display_roundtrip(m_display) < 0 || m_managerName == 0) {
+    if (m_manager == nullptr) {
         m_absent = true;
-        Stop();
+        m_connection.Close();
         return false;
     }
     static const zwlr_foreign_toplevel_manager_v1_listener managerListener = [] {
@@ -67,62 +60,35 @@ bool WlrMinimizeWatch::Begin() {
         listener.finished = OnFinished;
         return listener;
     }();
-    m_manager = static_cast<zwlr_foreign_toplevel_manager_v1*>(
-        wl_registry_bind(m_registry, m_managerName, &zwlr_foreign_toplevel_manager_v1_interface,
-                         WlrToplevelVersion(m_managerVersion)));
     zwlr_foreign_toplevel_manager_v1_add_listener(m_manager, &managerListener, this);
     // The windows already open are announced now, before any start, so that none of them is
     // taken for a started program's.
-    if (wl_display_roundtrip(m_display) < 0) {
+    if (!m_connection.Roundtrip()) {
         Stop();
         return false;
     }
-    m_notifier = new QSocketNotifier(wl_display_get_fd(m_display), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &WlrMinimizeWatch::Dispatch);
+    m_connection.Follow([this] { Flush(); });
     Flush();
-    return m_display != nullptr;
+    return m_connection.IsOpen();
 }
 
 void WlrMinimizeWatch::Stop() {
     m_expiry.stop();
     m_match.Clear();
-    if (m_display == nullptr)
+    if (!m_connection.IsOpen())
         return;
     while (!m_toplevels.empty())
         Forget(m_toplevels.back().get());
     if (m_manager != nullptr)
         zwlr_foreign_toplevel_manager_v1_destroy(m_manager);
-    if (m_registry != nullptr)
-        wl_registry_destroy(m_registry);
-    // Stop may run from the notifier's own signal.
-    if (m_notifier != nullptr) {
-        m_notifier->setEnabled(false);
-        m_notifier->deleteLater();
-    }
-    wl_display_disconnect(m_display);
-    m_display = nullptr;
-    m_registry = nullptr;
     m_manager = nullptr;
-    m_managerName = 0;
-    m_managerVersion = 0;
+    m_connection.Close();
     m_finished = false;
 }
 
-void WlrMinimizeWatch::Dispatch() {
-    // Reads what the socket holds and runs the callbacks; a lost compositor ends the watch.
-    if (wl_display_dispatch(m_display) < 0) {
-        Stop();
-        return;
-    }
-    Flush();
-}
-
 void WlrMinimizeWatch::Flush() {
-    if (m_display == nullptr)
-        return;
-    // Events read along with a reply (the roundtrip's) wait in the queue with the socket
-    // quiet, so they are run here rather than left for a notification that does not come.
-    if (wl_display_dispatch_pending(m_display) < 0 || wl_display_flush(m_display) < 0 || m_finished)
+    // A lost compositor, or one that ended its list, ends the watch.
+    if (m_connection.IsOpen() && (!m_connection.Flush() || m_finished))
         Stop();
 }
 
@@ -149,15 +115,6 @@ void WlrMinimizeWatch::Forget(Toplevel* toplevel) {
     zwlr_foreign_toplevel_handle_v1_destroy(toplevel->handle);
     std::erase_if(m_toplevels,
                   [toplevel](const std::unique_ptr<Toplevel>& t) { return t.get() == toplevel; });
-}
-
-void WlrMinimizeWatch::OnGlobal(void* data, wl_registry*, std::uint32_t name, const char* interface,
-                                std::uint32_t version) {
-    auto* watch = static_cast<WlrMinimizeWatch*>(data);
-    if (std::strcmp(interface, zwlr_foreign_toplevel_manager_v1_interface.name) == 0) {
-        watch->m_managerName = name;
-        watch->m_managerVersion = version;
-    }
 }
 
 void WlrMinimizeWatch::OnToplevel(void* data, zwlr_foreign_toplevel_manager_v1*,

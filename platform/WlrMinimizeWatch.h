@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -12,10 +11,8 @@
 
 #include "MinimizeWatch.h"
 #include "ToplevelMatch.h"
+#include "WaylandConnection.h"
 
-class QSocketNotifier;
-struct wl_display;
-struct wl_registry;
 struct zwlr_foreign_toplevel_handle_v1;
 struct zwlr_foreign_toplevel_manager_v1;
 
@@ -48,15 +45,12 @@ private:
 
     bool Begin();
     void Stop();
-    void Dispatch();
     void Flush();
     void Expire();
     void Judge(Toplevel* toplevel);
     void Forget(Toplevel* toplevel);
 
     // What the compositor says, handed on by the protocol library.
-    static void OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
-                         const char* interface, std::uint32_t version);
     static void OnToplevel(void* data, zwlr_foreign_toplevel_manager_v1* manager,
                            zwlr_foreign_toplevel_handle_v1* handle);
     static void OnFinished(void* data, zwlr_foreign_toplevel_manager_v1* manager);
@@ -65,17 +59,13 @@ private:
     static void OnClosed(void* data, zwlr_foreign_toplevel_handle_v1* handle);
 
     std::chrono::milliseconds m_period;
-    wl_display* m_display = nullptr;
-    wl_registry* m_registry = nullptr;
+    WaylandConnection m_connection;
     zwlr_foreign_toplevel_manager_v1* m_manager = nullptr;
-    std::uint32_t m_managerName = 0;
-    std::uint32_t m_managerVersion = 0;
     // The list is not offered in this session; asked once per run, as asking costs a
     // connection and a round trip to the compositor.
     bool m_absent = false;
     // The compositor ended the list; the connection is closed once the callbacks are done.
     bool m_finished = false;
-    QPointer<QSocketNotifier> m_notifier;
     std::vector<std::unique_ptr<Toplevel>> m_toplevels;
     ToplevelMatch m_match;
     QTimer m_expiry;

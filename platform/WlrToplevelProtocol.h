@@ -2,7 +2,6 @@
 
 #include <wlr-foreign-toplevel-management-unstable-v1-client-protocol.h>
 
-#include <algorithm>
 #include <cstdint>
 
 #include "IgnoreEvent.h"
@@ -10,10 +9,6 @@
 // wlroots' window list at the highest version our description of it knows; a compositor
 // that offers less is bound at its own version and sends only that version's events.
 constexpr std::uint32_t kWlrToplevelVersion = 3;
-
-inline std::uint32_t WlrToplevelVersion(std::uint32_t offered) {
-    return std::min(offered, kWlrToplevelVersion);
-}
 
 // Listeners that ignore every event; the caller sets the few it needs by name.
 inline zwlr_foreign_toplevel_manager_v1_listener IgnoringToplevelManagerListener() {

@@ -9,12 +9,10 @@
 #include <QTest>
 
 #include "CVelkorDlg.h"
-#include "ControllerTable.h"
-#include "DesktopServices.h"
 #include "KWinMinimizeWatch.h"
+#include "LiveWindowRig.h"
 #include "OpenSockets.h"
 #include "PlasmaWindowList.h"
-#include "VelkorController.h"
 
 // "Launch minimized" on KDE Plasma's Wayland, against a real KWin that the end-to-end check
 // e2e_kwin_minimize starts. Velkor's window runs on Qt's Wayland platform; the window states
@@ -85,19 +83,8 @@ void KWinMinimizeWatchTest::groupMarkedMinimizedStartsMinimized() {
     }
 
     // The real shell starts the windows KWin is to minimise.
-    DesktopServices services;
-    VelkorController ctl(services.clock, services.wake, *services.shell, services.sound,
-                         services.autostart);
-    CVelkorDlg dlg(ctl, services.area, services.opener, services.chooser);
-    GroupTable table = ctl.Groups();
-    SetProgram(table, 0, 0, fixture, QStringLiteral("mini-window"));
-    SetProgram(table, 0, 1, launcher, QString());
-    table.m_bShowMini[0] = 1;
-    SetProgram(table, 1, 0, fixture, QStringLiteral("plain-window"));
-    table.m_bShowMini[1] = 0;
-    SetProgram(table, 2, 0, fixture, QStringLiteral("later-window"));
-    table.m_bShowMini[2] = 1;
-    ApplyTable(ctl, table);
+    LiveWindowRig rig(fixture, launcher);
+    CVelkorDlg& dlg = rig.dlg;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     const int sockets = OpenSockets();

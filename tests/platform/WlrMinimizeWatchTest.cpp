@@ -10,10 +10,8 @@
 
 #include "CVelkorDlg.h"
 #include "ChildPids.h"
-#include "ControllerTable.h"
-#include "DesktopServices.h"
+#include "LiveWindowRig.h"
 #include "OpenSockets.h"
-#include "VelkorController.h"
 #include "WlrMinimizeWatch.h"
 #include "WlrToplevelList.h"
 
@@ -82,18 +80,8 @@ bool WlrMinimizeWatchTest::IsShown(const QString& title) {
 void WlrMinimizeWatchTest::groupMarkedMinimizedStartsMinimizedWithTheFocusKept() {
     const QString fixture = TestWindow();
     // The real shell and the session's watch start and minimise the windows.
-    DesktopServices services;
-    VelkorController ctl(services.clock, services.wake, *services.shell, services.sound,
-                         services.autostart);
-    CVelkorDlg dlg(ctl, services.area, services.opener, services.chooser);
-    GroupTable table = ctl.Groups();
-    SetProgram(table, 0, 0, fixture, QStringLiteral("mini-window"));
-    table.m_bShowMini[0] = 1;
-    SetProgram(table, 1, 0, fixture, QStringLiteral("plain-window"));
-    table.m_bShowMini[1] = 0;
-    SetProgram(table, 2, 0, fixture, QStringLiteral("later-window"));
-    table.m_bShowMini[2] = 1;
-    ApplyTable(ctl, table);
+    LiveWindowRig rig(fixture);
+    CVelkorDlg& dlg = rig.dlg;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     const QString velkor = dlg.windowTitle();

@@ -3,18 +3,15 @@
 #include <wayland-client.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "WlrToplevelProtocol.h"
 
 WlrToplevelList::WlrToplevelList() {
-    m_display = wl_display_connect(nullptr);
-    if (m_display == nullptr)
+    if (!m_connection.Connect())
         return;
-    static const wl_registry_listener registryListener = {OnGlobal, IgnoreEvent};
-    m_registry = wl_display_get_registry(m_display);
-    wl_registry_add_listener(m_registry, &registryListener, this);
-    wl_display_roundtrip(m_display);
+    m_manager = static_cast<zwlr_foreign_toplevel_manager_v1*>(
+        m_connection.Bind(zwlr_foreign_toplevel_manager_v1_interface, 1, kWlrToplevelVersion));
+    m_seat = static_cast<wl_seat*>(m_connection.Bind(wl_seat_interface, 1, 1));
     if (m_manager == nullptr)
         return;
     static const zwlr_foreign_toplevel_manager_v1_listener managerListener = [] {
@@ -33,14 +30,10 @@ WlrToplevelList::~WlrToplevelList() {
         zwlr_foreign_toplevel_manager_v1_destroy(m_manager);
     if (m_seat != nullptr)
         wl_seat_destroy(m_seat);
-    if (m_registry != nullptr)
-        wl_registry_destroy(m_registry);
-    if (m_display != nullptr)
-        wl_display_disconnect(m_display);
 }
 
 bool WlrToplevelList::Refresh() {
-    return m_display != nullptr && wl_display_roundtrip(m_display) >= 0;
+    return m_connection.Roundtrip();
 }
 
 const WlrToplevelList::Toplevel* WlrToplevelList::Find(const QString& title) const {
@@ -57,25 +50,12 @@ QString WlrToplevelList::Activated() const {
 
 void WlrToplevelList::Restore(const Toplevel& toplevel) {
     zwlr_foreign_toplevel_handle_v1_unset_minimized(toplevel.handle);
-    wl_display_flush(m_display);
+    m_connection.Flush();
 }
 
 void WlrToplevelList::Activate(const Toplevel& toplevel) {
     zwlr_foreign_toplevel_handle_v1_activate(toplevel.handle, m_seat);
-    wl_display_flush(m_display);
-}
-
-void WlrToplevelList::OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
-                               const char* interface, std::uint32_t version) {
-    auto* list = static_cast<WlrToplevelList*>(data);
-    if (std::strcmp(interface, zwlr_foreign_toplevel_manager_v1_interface.name) == 0) {
-        list->m_manager = static_cast<zwlr_foreign_toplevel_manager_v1*>(
-            wl_registry_bind(registry, name, &zwlr_foreign_toplevel_manager_v1_interface,
-                             WlrToplevelVersion(version)));
-    } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && list->m_seat == nullptr) {
-        list->m_seat =
-            static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-    }
+    m_connection.Flush();
 }
 
 void WlrToplevelList::OnToplevel(void* data, zwlr_foreign_toplevel_manager_v1*,

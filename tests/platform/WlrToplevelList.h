@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-struct wl_display;
-struct wl_registry;
+#include "WaylandConnection.h"
+
 struct wl_seat;
 struct zwlr_foreign_toplevel_handle_v1;
 struct zwlr_foreign_toplevel_manager_v1;
@@ -44,8 +44,6 @@ public:
     void Activate(const Toplevel& toplevel);
 
 private:
-    static void OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
-                         const char* interface, std::uint32_t version);
     static void OnToplevel(void* data, zwlr_foreign_toplevel_manager_v1* manager,
                            zwlr_foreign_toplevel_handle_v1* handle);
     static void OnTitle(void* data, zwlr_foreign_toplevel_handle_v1* handle, const char* title);
@@ -55,8 +53,7 @@ private:
     static void OnDone(void* data, zwlr_foreign_toplevel_handle_v1* handle);
     static void OnClosed(void* data, zwlr_foreign_toplevel_handle_v1* handle);
 
-    wl_display* m_display = nullptr;
-    wl_registry* m_registry = nullptr;
+    WaylandConnection m_connection;
     wl_seat* m_seat = nullptr;
     zwlr_foreign_toplevel_manager_v1* m_manager = nullptr;
     std::vector<std::unique_ptr<Toplevel>> m_toplevels;
