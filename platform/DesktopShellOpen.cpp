@@ -1,6 +1,7 @@
 #include "DesktopShellOpen.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cstring>
 
@@ -17,6 +18,16 @@ namespace {
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// What a started program's Wayland windows are likely called: its desktop ID, as GTK and
+// Flatpak name them, and its executable's file name, as Qt does without a desktop file name.
+QStringList AppIds(const LaunchTarget& target) {
+    QStringList ids{target.id};
+    const QString file = QFileInfo(target.program).fileName();
+    if (!ids.contains(file))
+        ids.append(file);
+    return ids;
 }
 
 }  // namespace
@@ -94,7 +105,7 @@ bool DesktopShellOpen::Open(std::string_view file, std::string_view parameters,
             if (started) {
                 m_starts.Started(pid, minimize);
                 if (watch)
-                    m_minimizeWatch.Watch(pid);
+                    m_minimizeWatch.Watch(pid, AppIds(target));
             }
             break;
         }

@@ -2,10 +2,7 @@
 
 #include <wayland-client.h>
 
-#include <QSocketNotifier>
-#include <QtGlobal>
 #include <algorithm>
-#include <cstring>
 
 #include "PlasmaWindowProtocol.h"
 
@@ -23,7 +20,7 @@ bool KWinMinimizeWatch::Listen() {
     return true;
 }
 
-bool KWinMinimizeWatch::Watch(qint64 pid) {
+bool KWinMinimizeWatch::Watch(qint64 pid, const QStringList&) {
     if (pid <= 0 || !Begin())
         return false;
     // Events are read only from the event loop, so no window of the program can have been
@@ -33,22 +30,18 @@ bool KWinMinimizeWatch::Watch(qint64 pid) {
 }
 
 bool KWinMinimizeWatch::Begin() {
-    if (m_display != nullptr)
+    if (m_connection.IsOpen())
         return true;
-    if (m_absent || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (m_absent)
         return false;
-    m_display = wl_display_connect(nullptr);
-    if (m_display == nullptr) {
-        m_absent = true;
-        return false;
+    if (m_connection.Connect()) {
+        m_management = static_cast<org_kde_plasma_window_management*>(
+            m_connection.Bind(org_kde_plasma_window_management_interface,
+                              kPlasmaWindowManagementVersion, kPlasmaWindowManagementVersion));
     }
-    static const wl_registry_listener registryListener = {OnGlobal, IgnoreEvent};
-    m_registry = wl_display_get_registry(m_display);
-    wl_registry_add_listener(m_registry, &registryListener, this);
-    if (wl_display_roundtrip(m_display) < 0 ||
-        m_managementVersion < kPlasmaWindowManagementVersion) {
+    if (m_management == nullptr) {
         m_absent = true;
-        Stop();
+        m_connection.Close();
         return false;
     }
     static const org_kde_plasma_window_management_listener managementListener = [] {
@@ -56,54 +49,27 @@ bool KWinMinimizeWatch::Begin() {
         listener.window_with_uuid = OnWindow;
         return listener;
     }();
-    m_management = static_cast<org_kde_plasma_window_management*>(
-        wl_registry_bind(m_registry, m_managementName, &org_kde_plasma_window_management_interface,
-                         kPlasmaWindowManagementVersion));
     org_kde_plasma_window_management_add_listener(m_management, &managementListener, this);
-    m_notifier = new QSocketNotifier(wl_display_get_fd(m_display), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &KWinMinimizeWatch::Dispatch);
+    m_connection.Follow([this] { Flush(); });
     Flush();
-    return m_display != nullptr;
+    return m_connection.IsOpen();
 }
 
 void KWinMinimizeWatch::Stop() {
-    if (m_display == nullptr)
+    if (!m_connection.IsOpen())
         return;
     while (!m_windows.empty())
         Forget(m_windows.back().get());
     if (m_management != nullptr)
         wl_proxy_destroy(reinterpret_cast<wl_proxy*>(m_management));
-    if (m_registry != nullptr)
-        wl_registry_destroy(m_registry);
-    // Stop may run from the notifier's own signal.
-    if (m_notifier != nullptr) {
-        m_notifier->setEnabled(false);
-        m_notifier->deleteLater();
-    }
-    wl_display_disconnect(m_display);
-    m_display = nullptr;
-    m_registry = nullptr;
     m_management = nullptr;
-    m_managementName = 0;
-    m_managementVersion = 0;
+    m_connection.Close();
     m_started.Clear();
 }
 
-void KWinMinimizeWatch::Dispatch() {
-    // Reads what the socket holds and runs the callbacks; a lost compositor ends the watch.
-    if (wl_display_dispatch(m_display) < 0) {
-        Stop();
-        return;
-    }
-    Flush();
-}
-
 void KWinMinimizeWatch::Flush() {
-    if (m_display == nullptr)
-        return;
-    // Events read along with a reply (the roundtrip's) wait in the queue with the socket
-    // quiet, so they are run here rather than left for a notification that does not come.
-    if (wl_display_dispatch_pending(m_display) < 0 || wl_display_flush(m_display) < 0)
+    // A lost compositor ends the watch.
+    if (m_connection.IsOpen() && !m_connection.Flush())
         Stop();
 }
 
@@ -139,15 +105,6 @@ void KWinMinimizeWatch::Forget(Window* window) {
         org_kde_plasma_window_destroy(window->proxy);
     std::erase_if(m_windows,
                   [window](const std::unique_ptr<Window>& w) { return w.get() == window; });
-}
-
-void KWinMinimizeWatch::OnGlobal(void* data, wl_registry*, std::uint32_t name,
-                                 const char* interface, std::uint32_t version) {
-    auto* watch = static_cast<KWinMinimizeWatch*>(data);
-    if (std::strcmp(interface, org_kde_plasma_window_management_interface.name) == 0) {
-        watch->m_managementName = name;
-        watch->m_managementVersion = version;
-    }
 }
 
 void KWinMinimizeWatch::OnWindow(void* data, org_kde_plasma_window_management*, std::uint32_t,

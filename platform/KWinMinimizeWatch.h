@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 
 #include <chrono>
 #include <cstdint>
@@ -10,10 +9,8 @@
 
 #include "MinimizeWatch.h"
 #include "StartedProcesses.h"
+#include "WaylandConnection.h"
 
-class QSocketNotifier;
-struct wl_display;
-struct wl_registry;
 struct org_kde_plasma_window;
 struct org_kde_plasma_window_management;
 
@@ -33,7 +30,7 @@ public:
     ~KWinMinimizeWatch() override;
 
     bool Listen() override;
-    bool Watch(qint64 pid) override;
+    bool Watch(qint64 pid, const QStringList& appIds) override;
 
 private:
     // A window KWin announced, until it is judged: its process may be said after its state.
@@ -46,30 +43,23 @@ private:
 
     bool Begin();
     void Stop();
-    void Dispatch();
     void Flush();
     void Announce(const char* uuid);
     void Judge(Window* window);
     void Forget(Window* window);
 
     // What KWin says, handed on by the protocol library.
-    static void OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
-                         const char* interface, std::uint32_t version);
     static void OnWindow(void* data, org_kde_plasma_window_management* management, std::uint32_t id,
                          const char* uuid);
     static void OnPid(void* data, org_kde_plasma_window* proxy, std::uint32_t pid);
     static void OnInitialState(void* data, org_kde_plasma_window* proxy);
     static void OnUnmapped(void* data, org_kde_plasma_window* proxy);
 
-    wl_display* m_display = nullptr;
-    wl_registry* m_registry = nullptr;
+    WaylandConnection m_connection;
     org_kde_plasma_window_management* m_management = nullptr;
-    std::uint32_t m_managementName = 0;
-    std::uint32_t m_managementVersion = 0;
     // The protocol is not offered in this session; asked once per run, as asking costs a
     // connection and a round trip to the compositor.
     bool m_absent = false;
-    QPointer<QSocketNotifier> m_notifier;
     std::vector<std::unique_ptr<Window>> m_windows;
     StartedProcesses m_started;
 };

@@ -4,15 +4,13 @@
 
 #include <cstdint>
 
+#include "IgnoreEvent.h"
+
 // KWin's window management protocol at the one version Velkor binds, on KWin 5.27 and 6
 // alike. Version 13 brings window_with_uuid and get_window_by_uuid: KWin 6 answers a
 // get_window by the older numeric id with a window that is unmapped at once, so only the
 // uuid finds a window there.
 constexpr std::uint32_t kPlasmaWindowManagementVersion = 13;
-
-// An event nothing here needs; the protocol library calls every entry of a listener.
-template <typename... Args>
-void IgnoreEvent(void*, Args...) {}
 
 // Listeners that ignore every event up to the bound version; the caller sets the few it
 // needs by name. Newer protocol files add events at the end, which KWin never sends to a

@@ -78,7 +78,7 @@ bool X11MinimizeWatch::Listen() {
     return m_connection != nullptr;
 }
 
-bool X11MinimizeWatch::Watch(qint64 pid) {
+bool X11MinimizeWatch::Watch(qint64 pid, const QStringList&) {
     if (pid <= 0 || !Listen())
         return false;
     m_started.Add(pid);

@@ -25,7 +25,7 @@ public:
     ~X11MinimizeWatch() override;
 
     bool Listen() override;
-    bool Watch(qint64 pid) override;
+    bool Watch(qint64 pid, const QStringList& appIds) override;
 
 private:
     // A window of another client, until it is judged.

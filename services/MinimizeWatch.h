@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <chrono>
@@ -7,7 +8,8 @@
 // Minimises, without activating them, the windows a program shows in the first seconds after
 // Velkor started it. Linux has no request a program must honour to start minimised, so a
 // watch follows the started process and its children and minimises their windows as they
-// appear. Each desktop that allows it at all has its own way (X11, KWin's Wayland protocol).
+// appear. Each desktop that allows it at all has its own way (X11, KWin's Wayland protocol,
+// wlroots' window list).
 class MinimizeWatch {
 public:
     static constexpr std::chrono::milliseconds kPeriod = std::chrono::seconds(10);
@@ -18,6 +20,7 @@ public:
     // none of its windows can appear unseen; false where the session offers no way.
     virtual bool Listen() = 0;
     // Minimises the windows of `pid`, which was started just now; false where the session
-    // offers no way.
-    virtual bool Watch(qint64 pid) = 0;
+    // offers no way. `appIds` are what its windows may be called where a compositor names
+    // them without their process (the desktop ID, the executable's file name).
+    virtual bool Watch(qint64 pid, const QStringList& appIds) = 0;
 };

@@ -51,13 +51,11 @@ cat >"$dir/sway.conf" <<CONF
 xwayland disable
 output HEADLESS-1 resolution 1024x768
 CONF
-WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-    xsession_spawn sway -c "$dir/sway.conf" 2>"$dir/sway.log"
-sway_up() { ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock && ls "$XDG_RUNTIME_DIR"/wayland-*; }
-xsession_wait_for 20 sway_up || fail "sway did not start headless here: $(tail -n 3 "$dir/sway.log")"
+xsession_start_wlroots "$dir/sway.log" sway -c "$dir/sway.conf" || fail "sway did not start"
+xsession_wait_for 20 ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock ||
+    fail "sway made no IPC socket: $(tail -n 3 "$dir/sway.log")"
 SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock | head -n 1)
-WAYLAND_DISPLAY=$(basename "$(ls "$XDG_RUNTIME_DIR"/wayland-* | grep -v lock | head -n 1)")
-export SWAYSOCK WAYLAND_DISPLAY QT_QPA_PLATFORM=wayland
+export SWAYSOCK QT_QPA_PLATFORM=wayland
 
 expect_registrations() {
     local count

@@ -301,6 +301,27 @@ xsession_unprivileged() {
     exit "$status"
 }
 
+# Starts a wlroots compositor (sway, labwc) headless, with software drawing and no input
+# devices, logging into FILE, and points WAYLAND_DISPLAY at it once its socket is there;
+# WLROOTS is its pid. False, with its log's last lines, when it ends or makes no socket.
+#   xsession_start_wlroots FILE COMMAND [ARG...]
+xsession_start_wlroots() {
+    local log=$1
+    shift
+    WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 xsession_spawn "$@" >"$log" 2>&1
+    WLROOTS=${XSESSION_PIDS%% *}
+    local socket
+    wlroots_socket() {
+        socket=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -type s -name 'wayland-*' -print -quit)
+        [ -n "$socket" ] || ! kill -0 "$WLROOTS"
+    }
+    if ! xsession_wait_for 20 wlroots_socket || [ -z "$socket" ]; then
+        echo "$1 did not start headless here: $(tail -n 3 "$log")" >&2
+        return 1
+    fi
+    export WAYLAND_DISPLAY=${socket##*/}
+}
+
 # --- KDE Plasma: KWin, kded and plasmashell with its system tray, started as a Plasma session
 # starts them. PLASMA_VERSION is Plasma's major version (5 on Debian 12, 6 on Debian 13). ---
 

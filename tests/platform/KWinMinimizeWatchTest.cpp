@@ -9,11 +9,10 @@
 #include <QTest>
 
 #include "CVelkorDlg.h"
-#include "ControllerTable.h"
-#include "DesktopServices.h"
 #include "KWinMinimizeWatch.h"
+#include "LiveWindowRig.h"
+#include "OpenSockets.h"
 #include "PlasmaWindowList.h"
-#include "VelkorController.h"
 
 // "Launch minimized" on KDE Plasma's Wayland, against a real KWin that the end-to-end check
 // e2e_kwin_minimize starts. Velkor's window runs on Qt's Wayland platform; the window states
@@ -37,27 +36,6 @@ private:
     std::unique_ptr<PlasmaWindowList> m_windows;
     std::vector<qint64> m_pids;
 };
-
-namespace {
-
-// Velkor's connections to the compositor: Qt's, and the watch's while one runs.
-int OpenSockets() {
-    int count = 0;
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
-        if (QFile::symLinkTarget(fds.filePath(fd)).contains(QLatin1String("socket:")))
-            ++count;
-    }
-    return count;
-}
-
-void SetProgram(GroupTable& table, int group, int program, const QString& path,
-                const QString& arguments) {
-    table.m_strPath[GroupTable::ProgramIndex(group, program)] = path.toStdString();
-    table.m_strArguments[GroupTable::ProgramIndex(group, program)] = arguments.toStdString();
-}
-
-}  // namespace
 
 void KWinMinimizeWatchTest::init() {
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -105,19 +83,8 @@ void KWinMinimizeWatchTest::groupMarkedMinimizedStartsMinimized() {
     }
 
     // The real shell starts the windows KWin is to minimise.
-    DesktopServices services;
-    VelkorController ctl(services.clock, services.wake, *services.shell, services.sound,
-                         services.autostart);
-    CVelkorDlg dlg(ctl, services.area, services.opener, services.chooser);
-    GroupTable table = ctl.Groups();
-    SetProgram(table, 0, 0, fixture, QStringLiteral("mini-window"));
-    SetProgram(table, 0, 1, launcher, QString());
-    table.m_bShowMini[0] = 1;
-    SetProgram(table, 1, 0, fixture, QStringLiteral("plain-window"));
-    table.m_bShowMini[1] = 0;
-    SetProgram(table, 2, 0, fixture, QStringLiteral("later-window"));
-    table.m_bShowMini[2] = 1;
-    ApplyTable(ctl, table);
+    LiveWindowRig rig(fixture, launcher);
+    CVelkorDlg& dlg = rig.dlg;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     const int sockets = OpenSockets();
@@ -155,7 +122,7 @@ void KWinMinimizeWatchTest::windowMappedBeforeTheWatchIsMinimized() {
 
     const int sockets = OpenSockets();
     KWinMinimizeWatch watch(std::chrono::seconds(2));
-    QVERIFY(watch.Watch(program.processId()));
+    QVERIFY(watch.Watch(program.processId(), {}));
     QCOMPARE(OpenSockets(), sockets + 1);
     QTRY_VERIFY_WITH_TIMEOUT(IsMinimized(QStringLiteral("early-window")), 20000);
     // Once the start has run out, the connection is closed.
@@ -171,7 +138,7 @@ void KWinMinimizeWatchTest::protocolFollowsTheDesktopEntry() {
     // Where KWin refuses the protocol, the watch is quietly not there.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     KWinMinimizeWatch watch;
-    QCOMPARE(watch.Watch(::getpid()), expected == "1");
+    QCOMPARE(watch.Watch(::getpid(), {}), expected == "1");
 }
 
 QTEST_MAIN(KWinMinimizeWatchTest)

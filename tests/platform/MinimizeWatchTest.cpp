@@ -124,7 +124,7 @@ void MinimizeWatchTest::noWatchWithoutDisplay() {
     qunsetenv("DISPLAY");
     X11MinimizeWatch watch;
     const bool listened = watch.Listen();
-    const bool watched = watch.Watch(::getpid());
+    const bool watched = watch.Watch(::getpid(), {});
     qputenv("DISPLAY", display);
     QVERIFY(!listened);
     QVERIFY(!watched);
@@ -165,7 +165,7 @@ void MinimizeWatchTest::ownWindowsAreLeftAlone() {
     if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != u"xcb")
         QSKIP("needs Qt on X11");
     X11MinimizeWatch watch;
-    QVERIFY(watch.Watch(::getpid()));
+    QVERIFY(watch.Watch(::getpid(), {}));
     QWidget window;
     window.setWindowTitle(QStringLiteral("own window"));
     window.resize(200, 100);
@@ -187,7 +187,7 @@ void MinimizeWatchTest::windowMappedBeforeTheWatchIsMinimized() {
     QTRY_COMPARE_WITH_TIMEOUT(windows.State(program.processId()), kNormal, 20000);
 
     X11MinimizeWatch watch(std::chrono::seconds(2));
-    QVERIFY(watch.Watch(program.processId()));
+    QVERIFY(watch.Watch(program.processId(), {}));
     QTRY_COMPARE_WITH_TIMEOUT(windows.State(program.processId()), kIconic, 10000);
 }
 
@@ -206,7 +206,7 @@ void MinimizeWatchTest::windowMappedBeforeTheEventLoopRunsIsMinimized() {
     for (int i = 0; i < 200 && windows.State(program.processId()) != kNormal; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     QCOMPARE(windows.State(program.processId()), kNormal);
-    QVERIFY(watch.Watch(program.processId()));
+    QVERIFY(watch.Watch(program.processId(), {}));
     QTRY_COMPARE_WITH_TIMEOUT(windows.State(program.processId()), kIconic, 10000);
 }
 

@@ -3,7 +3,6 @@
 #include <wayland-client.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "PlasmaWindowProtocol.h"
 
@@ -12,13 +11,11 @@ bool PlasmaWindowList::Window::IsMinimized() const {
 }
 
 PlasmaWindowList::PlasmaWindowList() {
-    m_display = wl_display_connect(nullptr);
-    if (m_display == nullptr)
+    if (!m_connection.Connect())
         return;
-    static const wl_registry_listener registryListener = {OnGlobal, IgnoreEvent};
-    m_registry = wl_display_get_registry(m_display);
-    wl_registry_add_listener(m_registry, &registryListener, this);
-    wl_display_roundtrip(m_display);
+    m_management = static_cast<org_kde_plasma_window_management*>(
+        m_connection.Bind(org_kde_plasma_window_management_interface,
+                          kPlasmaWindowManagementVersion, kPlasmaWindowManagementVersion));
     if (m_management == nullptr)
         return;
     static const org_kde_plasma_window_management_listener managementListener = [] {
@@ -35,16 +32,11 @@ PlasmaWindowList::~PlasmaWindowList() {
         org_kde_plasma_window_destroy(window->proxy);
     if (m_management != nullptr)
         wl_proxy_destroy(reinterpret_cast<wl_proxy*>(m_management));
-    if (m_registry != nullptr)
-        wl_registry_destroy(m_registry);
-    if (m_display != nullptr)
-        wl_display_disconnect(m_display);
 }
 
 bool PlasmaWindowList::Refresh() {
     // Two rounds: the first brings new windows, the second what was asked about them.
-    return m_display != nullptr && wl_display_roundtrip(m_display) >= 0 &&
-           wl_display_roundtrip(m_display) >= 0;
+    return m_connection.Roundtrip() && m_connection.Roundtrip();
 }
 
 const PlasmaWindowList::Window* PlasmaWindowList::Find(const QString& title) const {
@@ -58,18 +50,7 @@ void PlasmaWindowList::SetMinimized(const Window& window, bool minimized) {
     org_kde_plasma_window_set_state(
         window.proxy, ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_MINIMIZED,
         minimized ? ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_MINIMIZED : 0);
-    wl_display_flush(m_display);
-}
-
-void PlasmaWindowList::OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
-                                const char* interface, std::uint32_t version) {
-    auto* list = static_cast<PlasmaWindowList*>(data);
-    if (std::strcmp(interface, org_kde_plasma_window_management_interface.name) == 0 &&
-        version >= kPlasmaWindowManagementVersion) {
-        list->m_management = static_cast<org_kde_plasma_window_management*>(
-            wl_registry_bind(registry, name, &org_kde_plasma_window_management_interface,
-                             kPlasmaWindowManagementVersion));
-    }
+    m_connection.Flush();
 }
 
 void PlasmaWindowList::OnWindow(void* data, org_kde_plasma_window_management* management,

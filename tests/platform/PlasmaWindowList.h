@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-struct wl_display;
-struct wl_registry;
+#include "WaylandConnection.h"
+
 struct org_kde_plasma_window;
 struct org_kde_plasma_window_management;
 
@@ -41,8 +41,6 @@ public:
     void SetMinimized(const Window& window, bool minimized);
 
 private:
-    static void OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
-                         const char* interface, std::uint32_t version);
     static void OnWindow(void* data, org_kde_plasma_window_management* management, std::uint32_t id,
                          const char* uuid);
     static void OnTitle(void* data, org_kde_plasma_window* proxy, const char* title);
@@ -51,8 +49,7 @@ private:
     static void OnInitialState(void* data, org_kde_plasma_window* proxy);
     static void OnUnmapped(void* data, org_kde_plasma_window* proxy);
 
-    wl_display* m_display = nullptr;
-    wl_registry* m_registry = nullptr;
+    WaylandConnection m_connection;
     org_kde_plasma_window_management* m_management = nullptr;
     std::vector<std::unique_ptr<Window>> m_windows;
 };

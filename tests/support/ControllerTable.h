@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "GroupTable.h"
 #include "VelkorController.h"
 
@@ -33,4 +35,11 @@ inline void ApplyTable(VelkorController& ctl, const GroupTable& table) {
         ctl.ToggleStartIconized();
     if ((table.m_bPlaySound != 0) != (now.m_bPlaySound != 0))
         ctl.TogglePlaySound();
+}
+
+// Puts a program into a group's place of the table, as the group editor's rows would.
+inline void SetProgram(GroupTable& table, int group, int program, const QString& path,
+                       const QString& arguments) {
+    table.m_strPath[GroupTable::ProgramIndex(group, program)] = path.toStdString();
+    table.m_strArguments[GroupTable::ProgramIndex(group, program)] = arguments.toStdString();
 }

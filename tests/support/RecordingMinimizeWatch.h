@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 
 #include "MinimizeWatch.h"
 
@@ -12,12 +13,14 @@ public:
         ++listens;
         return offered;
     }
-    bool Watch(qint64 pid) override {
+    bool Watch(qint64 pid, const QStringList& appIds) override {
         watched.append(pid);
+        names.append(appIds);
         return offered;
     }
 
     bool offered = true;
     int listens = 0;
     QList<qint64> watched;
+    QList<QStringList> names;  // the app_ids given with each of `watched`
 };
